@@ -1,0 +1,66 @@
+// Behaviour: a component that can be switched on and off and receives the frame hooks.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+
+namespace engine {
+
+struct Collision;
+
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& o);
+    ~Behaviour() override;
+
+    bool enabled() const { return isEnabled; }
+    void setEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    // Runs the coroutine up to its first wait, then from the frame loop. Refused (with an
+    // error line) when the game object is inactive.
+    CoroutineHandle startCoroutine(Coroutine routine);
+    void stopCoroutine(CoroutineHandle handle);
+    void stopAllCoroutines();
+
+    bool hasStarted() const { return started; }
+
+protected:
+    // Engine components that need none of the per-frame hooks set this to false in
+    // their constructor, so the frame loop does not visit them.
+    bool ticks = true;
+
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onCollisionEnter(const Collision&) {}
+
+    bool isSwitchedOn() const override { return isEnabled; }
+
+private:
+    friend class Runtime;
+    friend class GameObject;
+    friend class CollisionDispatch;
+    bool isEnabled = true;
+    bool started = false;
+    bool startQueued = false;
+    int32_t tickIndex = -1;
+};
+
+// CRTP base that gives a component its copy for instantiate():
+//   class Card : public engine::Cloneable<Card> { ... };
+//   class ArmyControllerDirect : public engine::Cloneable<ArmyControllerDirect, ArmyController> { ... };
+template <class Derived, class Base = Behaviour>
+class Cloneable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace engine

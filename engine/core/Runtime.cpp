@@ -1,0 +1,296 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/CoroutineScheduler.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneData.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/StoredSettings.h"
+
+namespace engine {
+
+namespace {
+Runtime* instance = nullptr;
+
+std::vector<std::function<void()>>& startupHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
+int64_t wallTicks() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+constexpr float kHeadlessFrame = 1.f / 60.f;
+constexpr float kMaxWallFrame = 0.1f;
+constexpr int kMaxFixedSteps = 8;
+}  // namespace
+
+Runtime::Runtime(const RuntimeConfig& config)
+    : cfg(config), scheduler(std::make_unique<CoroutineScheduler>()),
+      sceneState(std::make_unique<detail::SceneState>()) {}
+
+Runtime::~Runtime() = default;
+
+Runtime& Runtime::boot(const RuntimeConfig& config) {
+    if (instance) shutdown(true);
+    instance = new Runtime(config);
+    Runtime& rt = *instance;
+    rt.bootWallTicks = rt.lastWallTicks = wallTicks();
+    Random::initState(config.seed);
+    Screen::setResolution(config.screenWidth, config.screenHeight);
+    Screen::setDpi(config.screenDpi);
+    Input::reset();
+
+    auto& st = *rt.sceneState;
+    st.persistent = st.newScene("DontDestroyOnLoad", "", -1);
+    st.persistent->live = true;
+    st.persistent->persistent = true;
+    st.assets = st.newScene("Assets", "", -1);
+    st.assets->asset = true;
+    detail::SceneData* untitled = st.newScene("Untitled", "", -1);
+    untitled->live = true;
+    st.loadedOrder.push_back(untitled);
+    st.active = untitled;
+
+    if (!config.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(config.dataDir, ec);
+        if (ec) Log::error("Cannot create the data dir " + config.dataDir.string() + ": " + ec.message());
+        Log::openFile(config.dataDir / "log.txt");
+        StoredSettings::open(config.dataDir);
+    } else {
+        StoredSettings::openInMemory();
+    }
+    return rt;
+}
+
+void Runtime::shutdown(bool saveSettings) {
+    if (!instance) return;
+    instance->teardown();
+    if (saveSettings) StoredSettings::save();
+    StoredSettings::close();
+    Log::closeFile();
+    delete instance;
+    instance = nullptr;
+}
+
+Runtime& Runtime::get() { return *instance; }
+bool Runtime::exists() { return instance != nullptr; }
+
+void Runtime::teardown() {
+    for (auto& m : modules) m.instance->beforeShutdown();
+    auto& st = *sceneState;
+    st.asyncOps.clear();
+    st.syncLoads.clear();
+    std::vector<detail::SceneData*> order = st.loadedOrder;
+    order.push_back(st.persistent);
+    for (detail::SceneData* s : order) {
+        std::vector<Ref<GameObject>> roots;
+        for (auto& r : s->roots) roots.emplace_back(r.get());
+        for (auto& r : roots)
+            if (GameObject* go = r.get()) destroyNow(go);
+    }
+    // Templates never ran hooks: free them directly.
+    st.assets->roots.clear();
+    st.loadedOrder.clear();
+    st.active = nullptr;
+    st.scenes.clear();
+    destroyQueue.clear();
+    modules.clear();
+}
+
+void Runtime::addStartupHook(std::function<void()> hook) { startupHooks().push_back(std::move(hook)); }
+
+void Runtime::onSceneActivated() {
+    if (startupHooksRan) return;
+    startupHooksRan = true;
+    for (auto& h : startupHooks()) h();
+}
+
+void Runtime::registerBehaviour(Behaviour* b) {
+    if (!b->ticks || b->tickIndex >= 0) return;
+    b->tickIndex = int32_t(ticking.size());
+    ticking.push_back(b);
+}
+
+void Runtime::unregisterBehaviour(Behaviour* b) {
+    if (b->tickIndex >= 0 && size_t(b->tickIndex) < ticking.size() && ticking[size_t(b->tickIndex)] == b) {
+        ticking[size_t(b->tickIndex)] = nullptr;
+        ++tickHoles;
+    }
+    b->tickIndex = -1;
+    if (b->startQueued) {
+        for (auto& s : startQueue)
+            if (s == b) s = nullptr;
+        b->startQueued = false;
+    }
+}
+
+void Runtime::queueStart(Behaviour* b) {
+    if (b->started || b->startQueued) return;
+    b->startQueued = true;
+    startQueue.push_back(b);
+}
+
+void Runtime::queueDestroy(Object* obj) { destroyQueue.emplace_back(obj); }
+
+void Runtime::destroyNow(Object* obj) {
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        Ref<GameObject> guard(go);
+        go->runDestroyHooks();
+        if (!guard) return;
+        std::unique_ptr<GameObject> holder;
+        if (Transform* p = go->transform()->parent()) {
+            holder = p->releaseChild(go);
+        } else if (go->sceneData) {
+            holder = go->sceneData->releaseRoot(go);
+        }
+        holder.reset();
+        return;
+    }
+    auto* c = dynamic_cast<Component*>(obj);
+    if (!c) return;
+    if (dynamic_cast<Transform*>(c)) {
+        Log::error("Destroying the Transform component is not permitted; destroy the game object instead");
+        c->destroying = false;
+        return;
+    }
+    GameObject* owner = c->gameObject();
+    if (!c->destroyHooksRun) {
+        c->destroyHooksRun = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) b->stopAllCoroutines();
+        if (c->enableCalled) {
+            c->enableCalled = false;
+            c->onDisable();
+        }
+        if (c->awakened) c->onDestroy();
+    }
+    if (owner) owner->removeComponent(c);
+}
+
+void Runtime::advanceClock() {
+    float udt = kHeadlessFrame;
+    int64_t now = wallTicks();
+    if (!cfg.headless) {
+        udt = std::min(float(now - lastWallTicks) * 1e-6f, kMaxWallFrame);
+        if (clk.frameCount == 0) udt = kHeadlessFrame;
+    }
+    lastWallTicks = now;
+    clk.unscaledDeltaTime = udt;
+    clk.deltaTime = udt * clk.timeScale;
+    clk.unscaledTime += udt;
+    clk.time += clk.deltaTime;
+    clk.realtime = cfg.headless ? clk.unscaledTime : double(now - bootWallTicks) * 1e-6;
+    ++clk.frameCount;
+}
+
+template <class F>
+void Runtime::forEachTicking(F&& f) {
+    for (size_t i = 0; i < ticking.size(); ++i) {
+        Behaviour* b = ticking[i];
+        if (b && b->started && b->isEnabled && b->gameObject()->activeInHierarchy()) f(b);
+    }
+}
+
+void Runtime::runStarts() {
+    size_t n = startQueue.size();
+    for (size_t i = 0; i < n && i < startQueue.size(); ++i) {
+        Behaviour* b = startQueue[i];
+        if (!b || !b->isEnabled || !b->gameObject()->activeInHierarchy()) continue;
+        startQueue[i] = nullptr;
+        b->startQueued = false;
+        b->started = true;
+        b->start();
+    }
+    std::erase(startQueue, nullptr);
+}
+
+void Runtime::runFixedSteps() {
+    const double fdt = clk.fixedDeltaTime;
+    clk.fixedAccumulator += clk.deltaTime;
+    int steps = 0;
+    while (clk.fixedAccumulator + 1e-6 >= fdt && steps < kMaxFixedSteps) {
+        clk.fixedAccumulator -= fdt;
+        ++steps;
+        clk.fixedTime += fdt;
+        clk.inFixedStep = true;
+        forEachTicking([](Behaviour* b) { b->fixedUpdate(); });
+        for (size_t m = 0; m < modules.size(); ++m) modules[m].instance->fixedStep(float(fdt));
+        clk.inFixedStep = false;
+    }
+    // A long stall does not pile up steps for later frames.
+    if (steps == kMaxFixedSteps) clk.fixedAccumulator = std::min(clk.fixedAccumulator, fdt);
+    if (clk.fixedAccumulator < 0) clk.fixedAccumulator = 0;
+}
+
+void Runtime::runDeferredDestroys() {
+    // Hooks of destroyed objects may destroy more; those go in the same pass.
+    for (size_t i = 0; i < destroyQueue.size(); ++i) {
+        Object* obj = destroyQueue[i].get();
+        if (obj) destroyNow(obj);
+    }
+    destroyQueue.clear();
+}
+
+void Runtime::compactTicks() {
+    if (tickHoles == 0) return;
+    size_t w = 0;
+    for (size_t r = 0; r < ticking.size(); ++r) {
+        if (!ticking[r]) continue;
+        ticking[r]->tickIndex = int32_t(w);
+        ticking[w++] = ticking[r];
+    }
+    ticking.resize(w);
+    tickHoles = 0;
+}
+
+void Runtime::frame() {
+    inFrame = true;
+    advanceClock();
+    for (size_t m = 0; m < modules.size(); ++m) modules[m].instance->pollEvents();
+    Input::beginFrame();
+    runStarts();
+    runFixedSteps();
+    forEachTicking([](Behaviour* b) { b->update(); });
+    scheduler->resumeFrameWaits();
+    for (size_t m = 0; m < modules.size(); ++m)
+        modules[m].instance->animate(clk.deltaTime, clk.unscaledDeltaTime);
+    SceneManager::advanceAsyncOperations();
+    forEachTicking([](Behaviour* b) { b->lateUpdate(); });
+    for (size_t m = 0; m < modules.size(); ++m) modules[m].instance->render();
+    scheduler->resumeEndOfFrame();
+    runDeferredDestroys();
+    SceneManager::processPendingLoads();
+    for (size_t m = 0; m < modules.size(); ++m) modules[m].instance->endFrame();
+    compactTicks();
+    inFrame = false;
+
+    if (!cfg.headless && targetFps > 0) {
+        int64_t budget = 1000000 / targetFps;
+        int64_t spent = wallTicks() - lastWallTicks;
+        if (spent < budget) std::this_thread::sleep_for(std::chrono::microseconds(budget - spent));
+    }
+}
+
+void Runtime::runFrames(int count) {
+    for (int i = 0; i < count && !quitRequested; ++i) frame();
+}
+
+void Runtime::runSeconds(float seconds) {
+    double until = clk.unscaledTime + double(seconds) - 1e-9;
+    while (clk.unscaledTime < until && !quitRequested) frame();
+}
+
+}  // namespace engine
