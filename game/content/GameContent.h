@@ -1,0 +1,35 @@
+// GameContent: every authored record, loaded and validated once per process from assets/.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "game/content/ContentError.h"
+#include "game/content/GameConfig.h"
+#include "game/content/LevelObjectSpec.h"
+#include "game/content/MapSpec.h"
+#include "game/level/LevelDataAsset.h"
+#include "game/level/SettingConfig.h"
+
+namespace game {
+
+struct GameContent {
+    std::filesystem::path assetsDir;
+    GameConfig config;
+    std::vector<std::shared_ptr<const LevelDataAsset>> levels;
+    std::vector<SettingConfig> themes;
+    std::vector<LevelObjectSpec> levelObjects;
+    std::vector<MapSpec> maps;
+
+    // Loads everything below `assetsDir` (assets/ of the game) and runs every check.
+    static GameContent load(const std::filesystem::path& assetsDir, ContentErrors& errors);
+    // The content of this process; set by the program (or a test) once loaded.
+    static const GameContent& get();
+    static void set(GameContent content);
+    static bool isLoaded();
+    // The assets folder of the source tree or next to the program.
+    static std::filesystem::path defaultAssetsDir();
+};
+
+}  // namespace game

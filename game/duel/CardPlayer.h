@@ -1,0 +1,41 @@
+// CardPlayer: the human side. Flies the main camera to the move view and picks the card
+// the pointer touches.
+#pragma once
+
+#include "game/duel/BaseCardsPlayer.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class CardPlayer : public engine::Cloneable<CardPlayer, BaseCardsPlayer> {
+public:
+    static inline engine::Ref<CardPlayer> current;
+
+    bool waitesMove = false;
+    engine::Ref<engine::Camera> playerMoveCamera;
+    float addonFOV = 0.f;
+    engine::Vec3 wasCameraPos{0.f};
+    float wasCameraFOV = 60.f;
+    engine::Quat wasCameraRot{1.f, 0.f, 0.f, 0.f};
+    bool isCameraAnim = false;
+    bool isPlayerCamera = false;
+
+    bool isBusy() const { return isCameraAnim; }
+    // A current human player exists and its camera is moving.
+    static bool IsBusy();
+
+    void makeMove() override;
+    void onUsedCardArrived(Card* card) override;
+    virtual void setCamera();
+    virtual void restoreCamera();
+
+protected:
+    void awake() override;
+    void update() override;
+    void remapRefs(engine::RefRemap& map) override;
+};
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "game/duel/CardsGlowEffect.h"
+
+#include <type_traits>
+
+namespace game {
+
+void CardsGlowEffect::awake() { }
+
+}  // namespace game

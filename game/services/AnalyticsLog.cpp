@@ -1,0 +1,37 @@
+#include "game/services/AnalyticsLog.h"
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+
+namespace game {
+
+namespace {
+std::ofstream& file() {
+    static std::ofstream f;
+    return f;
+}
+}  // namespace
+
+void AnalyticsLog::open(const std::filesystem::path& path) {
+    close();
+    if (path.empty()) return;
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    file().open(path, std::ios::out | std::ios::app);
+    if (!file().is_open()) engine::Log::warning("Cannot open the analytics file " + path.string());
+}
+
+void AnalyticsLog::close() {
+    if (file().is_open()) file().close();
+}
+
+bool AnalyticsLog::isOpen() { return file().is_open(); }
+
+void AnalyticsLog::writeLine(const std::string& json) {
+    if (!file().is_open()) return;
+    file() << json << '\n';
+    file().flush();
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+// VibrationController: the game's door to the haptics plug-in and the vibration switch.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+namespace game {
+
+class VibrationController : public engine::Cloneable<VibrationController> {
+public:
+    static bool VibrationOn();
+    // Writes "VibrationOn" (no flush), then sets the plug-in's flag.
+    static void setVibrationOn(bool on);
+    static void Light();
+    static void Medium();
+    static void Heavy();
+    static void Success();
+    static void Warning();
+    static void Failure();
+    static void Selection();
+
+protected:
+    void awake() override;
+};
+
+}  // namespace game

@@ -1,0 +1,23 @@
+// MobileTopOffsetUI: moves chosen UI elements down by 3.5 % of the canvas height on canvases
+// narrower than a threshold, clearing the top edge of tall screens.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+
+namespace game {
+
+class MobileTopOffsetUI : public engine::Cloneable<MobileTopOffsetUI> {
+public:
+    std::string offsetObjectChildsNames;
+    std::vector<engine::Ref<engine::GameObject>> addonOffsetObjects;
+    float minScreenAspectRatio = 0.5f;
+
+protected:
+    void start() override;
+    void remapRefs(engine::RefRemap& map) override;
+};
+
+}  // namespace game

@@ -1,0 +1,57 @@
+// ScreenChangeOverlay: fades a full-screen overlay in, runs a task when the screen is
+// covered, and fades it out when asked. One transition at a time.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+class CanvasGroup;
+}
+
+namespace game {
+
+class ScreenChangeOverlay {
+public:
+    using Callback = std::function<void()>;
+
+    // The component on the overlay that runs its fades.
+    class ScreenChangeOverlayFader : public engine::Cloneable<ScreenChangeOverlayFader> {
+    public:
+        float fadeInDuration = 0.4f;
+        float fadeOutDuration = 0.4f;
+        engine::Ref<engine::CanvasGroup> canvasGroup;
+        bool isFadingIn = false;
+        bool isFadingOut = false;
+        Callback fadeEndCallback;
+        float curFadeTime = 0.f;
+
+        void startFadeIn(Callback onEnd);
+        void startFadeOut(Callback onEnd);
+
+    protected:
+        void update() override;
+        void remapRefs(engine::RefRemap& map) override;
+    };
+
+    static inline bool IsAcive{false};
+    static inline engine::Ref<ScreenChangeOverlayFader> curFader;
+    static inline Callback fadeOutEndHandler;
+
+    static void FadeIn(Callback taskMethod, engine::GameObject* faderPrefab);
+    static void FadeIn(Callback taskMethod, engine::Color col, engine::GameObject* faderPrefab, float duration);
+    static void FadeIn(Callback taskMethod, engine::GameObject* faderPrefab, float duration);
+    static void FadeOut(Callback onFadeOutEnd);
+    static void FadeOut(Callback onFadeOutEnd, float duration);
+    static void FadeInOut(Callback taskMethod, engine::Color col, engine::GameObject* faderPrefab,
+                          Callback onFadeOutEnd, float fadeInDuration, float fadeOutDuration);
+    static void FadeInOut(Callback taskMethod, engine::Color col, Callback onFadeOutEnd);
+    static void FadeInOut(Callback taskMethod, engine::GameObject* faderPrefab, Callback onFadeOutEnd);
+
+private:
+    static void endOfTransition();
+};
+
+}  // namespace game

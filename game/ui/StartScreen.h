@@ -1,0 +1,31 @@
+// StartScreen: the title overlay while the game scene starts, with the settings button
+// (shown only once the consent marker "GDPRSET" is "OK").
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+class Button;
+class RectTransform;
+}  // namespace engine
+
+namespace game {
+
+class StartScreen : public engine::Cloneable<StartScreen> {
+public:
+    engine::Ref<engine::Button> settingsBtn;
+    std::vector<engine::Ref<engine::RectTransform>> mouseHitRectTransforms;
+    static inline engine::Ref<StartScreen> current;
+
+    bool isUIClick() const;
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+    void remapRefs(engine::RefRemap& map) override;
+};
+
+}  // namespace game
