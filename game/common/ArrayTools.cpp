@@ -1,9 +1,14 @@
 #include "game/common/ArrayTools.h"
 
-#include <type_traits>
-
 namespace game {
 
-std::string ArrayTools::join(const std::vector<int>& items, std::string_view separator) { (void)items; (void)separator; return {}; }
+std::string ArrayTools::join(const std::vector<int>& items, std::string_view separator) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) out += separator;
+        out += std::to_string(items[i]);
+    }
+    return out;
+}
 
 }  // namespace game

@@ -1,15 +1,36 @@
 #include "game/common/SceneObjectHelper.h"
 
-#include <type_traits>
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 
 namespace game {
 
-engine::GameObject* SceneObjectHelper::getChildByName(const engine::GameObject* obj, std::string_view name) { (void)obj; (void)name; return {}; }
+engine::GameObject* SceneObjectHelper::getChildByName(const engine::GameObject* obj, std::string_view name) {
+    if (!obj) return nullptr;
+    engine::Transform* t = obj->transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        engine::GameObject* child = t->child(i)->gameObject();
+        if (child->name() == name) return child;
+    }
+    return nullptr;
+}
 
-engine::GameObject* SceneObjectHelper::getSceneObjectByName(std::string_view name) { (void)name; return {}; }
+engine::GameObject* SceneObjectHelper::getSceneObjectByName(std::string_view name) {
+    for (engine::GameObject* root : engine::SceneManager::activeScene().rootGameObjects())
+        if (root->name() == name) return root;
+    return nullptr;
+}
 
-void SceneObjectHelper::SetLayerRecursively(engine::GameObject* obj, int layer) { (void)obj; (void)layer; }
+void SceneObjectHelper::SetLayerRecursively(engine::GameObject* obj, int layer) {
+    if (!obj) return;
+    obj->setLayer(layer);
+    engine::Transform* t = obj->transform();
+    for (int i = 0; i < t->childCount(); ++i) SetLayerRecursively(t->child(i)->gameObject(), layer);
+}
 
-engine::Bounds SceneObjectHelper::getWorldBounds(const engine::GameObject* obj) { (void)obj; return {}; }
+engine::Bounds SceneObjectHelper::getWorldBounds(const engine::GameObject* obj) {
+    (void)obj;
+    return {};
+}
 
 }  // namespace game

@@ -1,13 +1,43 @@
 #include "game/content/AssetLibrary.h"
 
-#include <type_traits>
+#include <optional>
+
+#include "engine/core/ProcessState.h"
+#include "engine/core/SceneManager.h"
+#include "game/content/ArmyContent.h"
+#include "game/content/DuelContent.h"
+#include "game/content/GameContent.h"
+#include "game/content/LevelFlowContent.h"
+#include "game/content/MapContent.h"
+#include "game/content/ScreensContent.h"
 
 namespace game {
 
-void AssetLibrary::build(const GameContent& content) { (void)content; }
+namespace {
+std::optional<AssetLibrary>& built() {
+    static std::optional<AssetLibrary> lib;
+    return lib;
+}
+engine::ProcessState::Registrar resetLibrary([] { built().reset(); });
+}  // namespace
 
-const AssetLibrary& AssetLibrary::get() { static std::remove_reference_t<const AssetLibrary&> none{}; return none; }
+void AssetLibrary::build(const GameContent& content) {
+    AssetLibrary lib;
+    engine::SceneManager::CreationScope scope(engine::SceneManager::assetScene());
+    ArmyContent::setUpLayers();
+    DuelContent::buildTemplates(lib);
+    ArmyContent::buildTemplates(lib);
+    LevelFlowContent::buildTemplates(content, lib);
+    ScreensContent::buildTemplates(lib);
+    MapContent::buildTemplates(content, lib);
+    built() = std::move(lib);
+}
 
-bool AssetLibrary::isBuilt() { return {}; }
+const AssetLibrary& AssetLibrary::get() {
+    static const AssetLibrary empty;
+    return built() ? *built() : empty;
+}
+
+bool AssetLibrary::isBuilt() { return built().has_value(); }
 
 }  // namespace game

@@ -1,17 +1,58 @@
 #include "game/content/GameContent.h"
 
-#include <type_traits>
+#include <optional>
+#include <unistd.h>
+
+#include "engine/core/ProcessState.h"
+#include "game/content/DuelContent.h"
+#include "game/content/LevelFlowContent.h"
+#include "game/content/MapContent.h"
 
 namespace game {
 
-GameContent GameContent::load(const std::filesystem::path& assetsDir, ContentErrors& errors) { (void)assetsDir; (void)errors; return {}; }
+namespace {
+std::optional<GameContent>& loaded() {
+    static std::optional<GameContent> c;
+    return c;
+}
+engine::ProcessState::Registrar resetContent([] { loaded().reset(); });
+}  // namespace
 
-const GameContent& GameContent::get() { static std::remove_reference_t<const GameContent&> none{}; return none; }
+GameContent GameContent::load(const std::filesystem::path& assetsDir, ContentErrors& errors) {
+    GameContent c;
+    c.assetsDir = assetsDir;
+    c.config = GameConfig::load(assetsDir, errors);
+    DuelContent::loadLevels(assetsDir, c, errors);
+    LevelFlowContent::loadThemes(assetsDir, c, errors);
+    LevelFlowContent::loadLevelObjects(assetsDir, c, errors);
+    MapContent::loadMaps(assetsDir, c, errors);
+    return c;
+}
 
-void GameContent::set(GameContent content) { (void)content; }
+const GameContent& GameContent::get() {
+    static const GameContent empty;
+    return loaded() ? *loaded() : empty;
+}
 
-bool GameContent::isLoaded() { return {}; }
+void GameContent::set(GameContent content) { loaded() = std::move(content); }
 
-std::filesystem::path GameContent::defaultAssetsDir() { return {}; }
+bool GameContent::isLoaded() { return loaded().has_value(); }
+
+std::filesystem::path GameContent::defaultAssetsDir() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    std::vector<fs::path> candidates;
+    if (!ec) {
+        // build/<preset>/app/tallyfront -> the source tree's assets/.
+        for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+            candidates.push_back(p / "assets");
+    }
+    candidates.push_back(fs::current_path(ec) / "assets");
+    candidates.push_back(fs::path(TALLYFRONT_SOURCE_DIR) / "assets");
+    for (const auto& c : candidates)
+        if (fs::exists(c / "game.json", ec)) return c;
+    return fs::path(TALLYFRONT_SOURCE_DIR) / "assets";
+}
 
 }  // namespace game

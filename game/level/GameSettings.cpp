@@ -1,69 +1,268 @@
 #include "game/level/GameSettings.h"
 
-#include <type_traits>
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/StoredSettings.h"
+#include "game/common/ArrayTools.h"
+#include "game/level/GameController.h"
+#include "game/level/LevelObject.h"
+#include "game/services/Services.h"
 
 namespace game {
 
-int GameSettings::curLevel() { return {}; }
+using engine::StoredSettings;
 
-void GameSettings::setCurLevel(int value) { (void)value; }
+namespace {
 
-int GameSettings::numLevelsStart() { return {}; }
+engine::ProcessState::Registrar resetStatics([] {
+    GameSettings::isFirstRun = true;
+    GameSettings::instance = nullptr;
+    GameSettings::config = nullptr;
+    GameSettings::lastLevelDataSelectLevel = -1;
+    GameSettings::lastPlayedLevelDataLevels.fill(0);
+    GameSettings::startLevelRepeatsInLoop = 5;
+    GameSettings::numLevelsRepeatLevelBlocked = 5;
+    GameSettings::_curLevel = -1;
+    GameSettings::_numLevelsStart = -1;
+    GameSettings::_numMoney = -1;
+    GameSettings::_numKeys = -1;
+    GameSettings::inchesToCentimeters = 2.54f;
+});
 
-void GameSettings::setNumLevelsStart(int value) { (void)value; }
+// Sums that would leave the 32-bit range stay at its ends.
+int saturatingAdd(int a, int b) {
+    int64_t s = int64_t(a) + int64_t(b);
+    return int(std::clamp<int64_t>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
-void GameSettings::addLevelComplete() { }
+int cached(int& cache, const char* key, int defaultValue) {
+    if (cache == -1) cache = StoredSettings::getInt(key, defaultValue);
+    return cache;
+}
 
-int GameSettings::LevelsLoops() { return {}; }
+void writeThrough(int& cache, const char* key, int value) {
+    cache = value;
+    StoredSettings::setInt(key, value);
+    StoredSettings::save();
+}
 
-int GameSettings::CurOriginalLevelIdx() { return {}; }
+}  // namespace
 
-std::string GameSettings::GetLevelStrAnalytics() { return {}; }
+void GameSettings::awake() {
+    if (!instance) {
+        engine::Application::setTargetFrameRate(60);
+        if (CLEAR_SAVES) StoredSettings::deleteAll();
+        instance = this;
+        config = this;
+        engine::SceneManager::dontDestroyOnLoad(gameObject());
+    } else {
+        engine::Object::destroy(gameObject());
+    }
+    if (isFirstRun) {
+        isFirstRun = false;
+        firstStartWork();
+    }
+    if (instance) instance->initLevel();
+}
 
-std::shared_ptr<const LevelDataAsset> GameSettings::CurLevelData() { return {}; }
+void GameSettings::firstStartWork() {
+    Services::gameAnalytics().initialize();
+    captureInitialTheme();
+}
 
-LevelObject* GameSettings::CurLevelObject() { return {}; }
+void GameSettings::initLevel() {
+    for (engine::GameObject* root : engine::SceneManager::activeScene().rootGameObjects()) {
+        auto* lo = root->getComponent<LevelObject>();
+        if (lo && !lo->isRuntime) engine::Object::destroyImmediate(root);
+    }
+    if (levelsPrefabs.empty()) return;
 
-int GameSettings::Money() { return {}; }
+    int t = int(levelsPrefabs.size());
+    int templateIdx = curLevel() - 1;
+    // A stored counter below 1 is not a level; play the first template rather than index out.
+    if (templateIdx < 0) templateIdx = 0;
+    if (templateIdx >= t) templateIdx %= t;
+    if (engine::GameObject* tmpl = levelsPrefabs[size_t(templateIdx)].get()) {
+        engine::GameObject* copy = engine::Object::instantiate(tmpl);
+        if (auto* lo = copy->getComponent<LevelObject>()) {
+            lo->isRuntime = true;
+            curLevelObject = lo;
+        }
+        copy->setActive(true);
+    }
 
-void GameSettings::setMoney(int value) { (void)value; }
+    int k = chooseLevelData();
+    if (k >= 0 && k < int(levelsDatas.size())) {
+        originalLevelIdx = k + 1;
+        curLevelData = levelsDatas[size_t(k)];
+    }
+    applyTheme(curLevelObject ? curLevelObject->settingsID : -1);
+}
 
-void GameSettings::AddMoney(int num) { (void)num; }
+int GameSettings::chooseLevelData() {
+    const int n = int(levelsDatas.size());
+    if (n == 0) return -1;
+    int level = std::max(1, curLevel());
+    if (level <= n) {
+        lastLevelDataSelectLevel = level;
+        StoredSettings::setInt("lastLevelDataSelectLevel", level);
+        return level - 1;
+    }
+    auto& history = lastPlayedLevelDataLevels;
+    if (lastLevelDataSelectLevel == -1) {
+        lastLevelDataSelectLevel = StoredSettings::getInt("lastLevelDataSelectLevel", level);
+        history.fill(-1);
+        std::string stored = StoredSettings::getString("lastPlayedLevelDataLevels", "");
+        if (!stored.empty()) {
+            std::vector<std::string> pieces;
+            size_t from = 0;
+            for (;;) {
+                size_t at = stored.find(';', from);
+                pieces.push_back(stored.substr(from, at == std::string::npos ? std::string::npos : at - from));
+                if (at == std::string::npos) break;
+                from = at + 1;
+            }
+            size_t slot = history.size();
+            for (size_t i = pieces.size(); i-- > 0 && slot > 0;) {
+                --slot;
+                int value = -1;
+                const std::string& p = pieces[i];
+                auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), value);
+                if (ec != std::errc() || end != p.data() + p.size()) {
+                    engine::Log::warning("lastPlayedLevelDataLevels: \"" + p + "\" is not a number; slot left empty");
+                    value = -1;
+                }
+                history[slot] = value;
+            }
+        }
+    }
+    auto isPick = [&](int v) { return v >= startLevelRepeatsInLoop && v < n; };
+    // The same counter plays the same record again (a restart, or a new process).
+    if (lastLevelDataSelectLevel == level && isPick(history.back())) return history.back();
 
-void GameSettings::RemoveMoney(int num) { (void)num; }
+    lastLevelDataSelectLevel = level;
+    const int blocked = std::clamp(numLevelsRepeatLevelBlocked, 0, int(history.size()));
+    auto recentlyPlayed = [&](int idx) {
+        for (size_t s = history.size() - size_t(blocked); s < history.size(); ++s)
+            if (history[s] == idx) return true;
+        return false;
+    };
+    std::vector<int> candidates;
+    for (int i = startLevelRepeatsInLoop; i < n; ++i)
+        if (!recentlyPlayed(i)) candidates.push_back(i);
 
-int GameSettings::NumKeys() { return {}; }
+    int pick;
+    if (!candidates.empty()) {
+        pick = candidates[size_t(engine::Random::range(0, int(candidates.size())))];
+    } else if (n > startLevelRepeatsInLoop) {
+        // Too few records for the blocked window: the one played least recently.
+        auto lastSeen = [&](int idx) {
+            for (size_t s = history.size(); s-- > 0;)
+                if (history[s] == idx) return int(s);
+            return -1;
+        };
+        pick = startLevelRepeatsInLoop;
+        for (int i = startLevelRepeatsInLoop + 1; i < n; ++i)
+            if (lastSeen(i) < lastSeen(pick)) pick = i;
+    } else {
+        pick = engine::Random::range(0, n);
+    }
+    std::rotate(history.begin(), history.begin() + 1, history.end());
+    history.back() = pick;
+    StoredSettings::setInt("lastLevelDataSelectLevel", level);
+    StoredSettings::setString("lastPlayedLevelDataLevels",
+                              ArrayTools::join(std::vector<int>(history.begin(), history.end()), ";"));
+    return pick;
+}
 
-void GameSettings::setNumKeys(int value) { (void)value; }
-
-void GameSettings::AddKeys(int num) { (void)num; }
-
-void GameSettings::RemoveKey() { }
-
-void GameSettings::GotoLevel(int level, bool noFade) { (void)level; (void)noFade; }
-
-void GameSettings::gotoLevel(int level) { (void)level; }
-
-std::string GameSettings::GetCurrentSettingAmbienceSoundID() { return {}; }
-
-void GameSettings::InvokeNextFrame(std::function<void()> function) { (void)function; }
-
-float GameSettings::ScreenPixelsPerCm() { return {}; }
-
-bool GameSettings::active() { return {}; }
-
-void GameSettings::awake() { }
-
-void GameSettings::firstStartWork() { }
-
-void GameSettings::initLevel() { }
-
-int GameSettings::chooseLevelData() { return {}; }
-
-void GameSettings::captureInitialTheme() { }
+void GameSettings::captureInitialTheme() {}
 
 void GameSettings::applyTheme(int settingsID) { (void)settingsID; }
 
-engine::Coroutine GameSettings::invokeNextFrameRoutine(std::function<void()> function) { (void)function; return {}; }
+int GameSettings::curLevel() { return cached(_curLevel, "Level", 1); }
+void GameSettings::setCurLevel(int value) { writeThrough(_curLevel, "Level", value); }
+int GameSettings::numLevelsStart() { return cached(_numLevelsStart, "NumLevelsStart", 0); }
+void GameSettings::setNumLevelsStart(int value) { writeThrough(_numLevelsStart, "NumLevelsStart", value); }
+void GameSettings::addLevelComplete() { setCurLevel(saturatingAdd(curLevel(), 1)); }
+
+int GameSettings::LevelsLoops() {
+    if (!instance) return -1;
+    int t = int(instance->levelsPrefabs.size());
+    if (t == 0) return 1;
+    return (curLevel() - 1) / t + 1;
+}
+
+int GameSettings::CurOriginalLevelIdx() { return instance ? instance->originalLevelIdx : 0; }
+
+std::string GameSettings::GetLevelStrAnalytics() { return "level_" + std::to_string(CurOriginalLevelIdx()); }
+
+std::shared_ptr<const LevelDataAsset> GameSettings::CurLevelData() {
+    return instance ? instance->curLevelData : nullptr;
+}
+
+LevelObject* GameSettings::CurLevelObject() { return instance ? instance->curLevelObject.get() : nullptr; }
+
+int GameSettings::Money() { return cached(_numMoney, "x_NumMoney", 0); }
+void GameSettings::setMoney(int value) { writeThrough(_numMoney, "x_NumMoney", value); }
+void GameSettings::AddMoney(int num) { setMoney(std::max(0, saturatingAdd(Money(), num))); }
+void GameSettings::RemoveMoney(int num) {
+    AddMoney(num == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -num);
+}
+
+int GameSettings::NumKeys() { return cached(_numKeys, "NumKeys", 0); }
+void GameSettings::setNumKeys(int value) { writeThrough(_numKeys, "NumKeys", value); }
+void GameSettings::AddKeys(int num) { setNumKeys(saturatingAdd(NumKeys(), num)); }
+void GameSettings::RemoveKey() { setNumKeys(saturatingAdd(NumKeys(), -1)); }
+
+void GameSettings::GotoLevel(int level, bool noFade) {
+    if (noFade) {
+        setCurLevel(level);
+        engine::SceneManager::loadSceneAsync(engine::SceneManager::activeScene().path());
+    } else if (instance) {
+        instance->gotoLevel(level);
+    }
+}
+
+void GameSettings::gotoLevel(int level) {
+    setCurLevel(level);
+    if (GameController::current) GameController::current->restart(true);
+}
+
+std::string GameSettings::GetCurrentSettingAmbienceSoundID() {
+    if (!instance || !instance->curLevelObject) return "";
+    for (const auto& theme : instance->settingsConfig)
+        if (theme.settingID == instance->curLevelObject->settingsID) return theme.ambienceSoundID;
+    return "";
+}
+
+engine::Coroutine GameSettings::invokeNextFrameRoutine(std::function<void()> function) {
+    co_await engine::nextFrame();
+    if (function) function();
+}
+
+void GameSettings::InvokeNextFrame(std::function<void()> function) {
+    if (!instance) return;
+    if (!instance->startCoroutine(instance->invokeNextFrameRoutine(function)))
+        engine::Log::error("Trying to invoke " + std::string(function ? "callback" : "empty callback") +
+                           " but it doesnt seem to exist");
+}
+
+float GameSettings::ScreenPixelsPerCm() {
+    float dpi = engine::Screen::dpi();
+    if (dpi == 0.f) dpi = 160.f;
+    return dpi / inchesToCentimeters;
+}
+
+bool GameSettings::active() { return bool(instance); }
 
 }  // namespace game

@@ -1,0 +1,177 @@
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/StoredSettings.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "game/level/GameSettings.h"
+#include "game/level/LevelObject.h"
+#include "tests/support/TestRuntime.h"
+
+using namespace engine;
+using game::GameSettings;
+using game::LevelDataAsset;
+
+namespace {
+
+class GameSettingsTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override { makeStore(); }
+
+    // A game-scene load: the first store of the process lives on, later ones only re-run
+    // the level initialisation on it.
+    void makeStore() {
+        GameObject* go = GameObject::create("GameSettings");
+        go->setActive(false);
+        auto* gs = go->addComponent<GameSettings>();
+        gs->CLEAR_SAVES = false;
+        for (int i = 0; i < records; ++i) gs->levelsDatas.push_back(std::make_shared<LevelDataAsset>());
+        gs->levelsPrefabs.push_back(levelTemplate());
+        go->setActive(true);
+    }
+    // Level initialisation stops without level templates: give it an empty one.
+    GameObject* levelTemplate() {
+        if (!tmpl) {
+            SceneManager::CreationScope scope(SceneManager::assetScene());
+            tmpl = GameObject::create("Level");
+            tmpl->addComponent<game::LevelObject>();
+        }
+        return tmpl.get();
+    }
+    int playLevel(int level) {
+        GameSettings::setCurLevel(level);
+        makeStore();
+        rt.frames(1);
+        return GameSettings::CurOriginalLevelIdx() - 1;
+    }
+
+    int records = 40;
+    Ref<GameObject> tmpl;
+};
+
+TEST_F(GameSettingsTest, FreshInstallPlaysTheAuthoredSequenceThenRandomRecordsWithoutRecentRepeats) {
+    EXPECT_EQ(GameSettings::curLevel(), 1);
+    EXPECT_EQ(GameSettings::numLevelsStart(), 0);
+    EXPECT_EQ(GameSettings::CurOriginalLevelIdx(), 1);
+    EXPECT_EQ(GameSettings::GetLevelStrAnalytics(), "level_1");
+    EXPECT_EQ(StoredSettings::getInt("lastLevelDataSelectLevel"), 1);
+
+    std::vector<int> picks;
+    for (int level = 1; level <= 60; ++level) picks.push_back(playLevel(level));
+    for (int level = 1; level <= 40; ++level) EXPECT_EQ(picks[size_t(level - 1)], level - 1);
+    for (size_t i = 40; i < picks.size(); ++i) {
+        EXPECT_GE(picks[i], 5);
+        EXPECT_LT(picks[i], 40);
+        for (size_t back = 1; back <= 5 && back <= i - 40; ++back) EXPECT_NE(picks[i], picks[i - back]) << i;
+    }
+    // The stored history: 30 slots, oldest first, the newest pick last.
+    std::string history = StoredSettings::getString("lastPlayedLevelDataLevels");
+    std::vector<int> slots;
+    std::stringstream ss(history);
+    for (std::string piece; std::getline(ss, piece, ';');) slots.push_back(std::stoi(piece));
+    ASSERT_EQ(slots.size(), 30u);
+    EXPECT_EQ(slots.back(), picks.back());
+    EXPECT_EQ(slots[10], picks[40]);
+    EXPECT_EQ(slots[9], 0);
+    EXPECT_EQ(GameSettings::GetLevelStrAnalytics(), "level_" + std::to_string(picks.back() + 1));
+}
+
+TEST_F(GameSettingsTest, ALevelBeyondTheSequenceKeepsItsRecordOnRestartAndInANewProcess) {
+    int first = playLevel(45);
+    EXPECT_EQ(playLevel(45), first);
+    rt.restartProcess(true);
+    tmpl = nullptr;
+    makeStore();
+    EXPECT_EQ(GameSettings::CurOriginalLevelIdx() - 1, first);
+    // A crash right after the choice loses the unflushed history: a fresh choice, never out of range.
+    playLevel(46);
+    rt.restartProcess(false);
+    tmpl = nullptr;
+    makeStore();
+    int again = GameSettings::CurOriginalLevelIdx() - 1;
+    EXPECT_GE(again, 5);
+    EXPECT_LT(again, 40);
+}
+
+TEST_F(GameSettingsTest, FewRecordsNeverIndexOutside) {
+    records = 7;
+    rt.restartProcess(false);
+    tmpl = nullptr;
+    makeStore();
+    std::set<int> seen;
+    for (int level = 8; level < 30; ++level) {
+        int k = playLevel(level);
+        ASSERT_GE(k, 5);
+        ASSERT_LT(k, 7);
+        seen.insert(k);
+    }
+    EXPECT_EQ(seen.size(), 2u);
+    records = 3;
+    rt.restartProcess(false);
+    tmpl = nullptr;
+    makeStore();
+    for (int level = 4; level < 10; ++level) {
+        int k = playLevel(level);
+        ASSERT_GE(k, 0);
+        ASSERT_LT(k, 3);
+    }
+}
+
+TEST_F(GameSettingsTest, ABrokenHistoryStringLeavesSlotsEmpty) {
+    StoredSettings::setString("lastPlayedLevelDataLevels", "7;x;9");
+    StoredSettings::setInt("lastLevelDataSelectLevel", 50);
+    StoredSettings::setInt("Level", 50);
+    StoredSettings::save();
+    rt.restartProcess(false);
+    tmpl = nullptr;
+    makeStore();
+    EXPECT_EQ(GameSettings::CurOriginalLevelIdx() - 1, 9);
+    EXPECT_TRUE(rt.log().contains("\"x\" is not a number"));
+}
+
+TEST_F(GameSettingsTest, MoneyAndKeysBoundsAndWriteThrough) {
+    GameSettings::setMoney(50);
+    GameSettings::AddMoney(-1000);
+    EXPECT_EQ(GameSettings::Money(), 0);
+    GameSettings::RemoveKey();
+    EXPECT_EQ(GameSettings::NumKeys(), -1);
+    GameSettings::setMoney(2147483600);
+    GameSettings::AddMoney(1000);
+    EXPECT_EQ(GameSettings::Money(), 2147483647);
+    GameSettings::addLevelComplete();
+    // Setters flush: a crash right after keeps them.
+    rt.restartProcess(false);
+    EXPECT_EQ(GameSettings::Money(), 2147483647);
+    EXPECT_EQ(GameSettings::NumKeys(), -1);
+    EXPECT_EQ(GameSettings::curLevel(), 2);
+}
+
+class NextFrameCaller : public Cloneable<NextFrameCaller> {
+public:
+    std::vector<int64_t> calledIn;
+
+protected:
+    void update() override {
+        if (Time::frameCount() == 2) GameSettings::InvokeNextFrame([this] { calledIn.push_back(Time::frameCount()); });
+    }
+};
+
+TEST_F(GameSettingsTest, InvokeNextFrameCallsOnceInTheFollowingFrame) {
+    auto* caller = GameObject::create("Caller")->addComponent<NextFrameCaller>();
+    rt.frames(6);
+    EXPECT_EQ(caller->calledIn, std::vector<int64_t>{3});
+}
+
+TEST_F(GameSettingsTest, LoopsCountTemplatesAndStaticsAnswerWithoutAnInstance) {
+    EXPECT_EQ(GameSettings::LevelsLoops(), 1);
+    rt.restartProcess(false);
+    EXPECT_EQ(GameSettings::LevelsLoops(), -1);
+    EXPECT_EQ(GameSettings::CurLevelData(), nullptr);
+    EXPECT_EQ(GameSettings::GetCurrentSettingAmbienceSoundID(), "");
+    GameSettings::InvokeNextFrame([] { FAIL(); });
+    rt.frames(2);
+}
+
+}  // namespace
