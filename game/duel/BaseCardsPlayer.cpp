@@ -2,11 +2,17 @@
 
 #include <type_traits>
 
+#include "game/duel/CardOperation.h"
+
 namespace game {
 
 engine::Vec3 BaseCardsPlayer::cardsPos() const { return {}; }
 
-void BaseCardsPlayer::init(int32_t startNumber, BaseCardsPlayer* opponentPlayer) { (void)startNumber; (void)opponentPlayer; }
+void BaseCardsPlayer::init(int32_t startNumber, BaseCardsPlayer* opponentPlayer) {
+    number = startNumber;
+    opponent = opponentPlayer;
+    onNumberChanged();
+}
 
 void BaseCardsPlayer::onPlayerTurnStarted(BaseCardsPlayer* player) { (void)player; }
 
@@ -22,7 +28,12 @@ void BaseCardsPlayer::onCardChoose(Card* card) { (void)card; }
 
 void BaseCardsPlayer::onNumberChanged() { }
 
-void BaseCardsPlayer::addNumber(int32_t addNumber) { (void)addNumber; }
+void BaseCardsPlayer::addNumber(int32_t addNumber) {
+    if (addNumber == 0) return;
+    // Numbers stay at the 32-bit limits instead of wrapping.
+    number = CardOperation::saturatingAdd(number, addNumber);
+    onNumberChanged();
+}
 
 void BaseCardsPlayer::awake() { }
 

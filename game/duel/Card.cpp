@@ -1,33 +1,144 @@
 #include "game/duel/Card.h"
 
-#include <type_traits>
+#include <cctype>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "game/common/SceneObjectHelper.h"
+#include "game/duel/BaseCardsPlayer.h"
+#include "game/duel/CardOperation.h"
+#include "game/duel/CardSetCont.h"
+#include "game/duel/CardsMode.h"
 
 namespace game {
 
-void Card::init() { }
+namespace {
+char lower(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
+bool startsWith(std::string_view s, char c) { return !s.empty() && s.front() == c; }
+bool startsWithLower(std::string_view s, char c) { return !s.empty() && lower(s.front()) == c; }
+}  // namespace
 
-void Card::setOperation(const std::string& text) { (void)text; }
+void Card::awake() { init(); }
 
-void Card::setGridPos(int32_t gridX, int32_t gridY) { (void)gridX; (void)gridY; }
+void Card::init() {
+    if (isInited) return;
+    isInited = true;
+    engine::GameObject* go = gameObject();
+    auto face = [&](const char* name) -> CardSetCont* {
+        engine::GameObject* child = SceneObjectHelper::getChildByName(go, name);
+        if (!child) return nullptr;
+        auto* set = child->getComponent<CardSetCont>();
+        return set ? set : child->addComponent<CardSetCont>();
+    };
+    goodCardSet = face("GoodCardSet");
+    badCardSet = face("BadCardSet");
+    // The template carries the hidden look under "ExtraMovesCardSet" and the extra-moves
+    // look under "UnknownCardSet".
+    unknownCardSet = face("ExtraMovesCardSet");
+    stealCardSet = face("StealCardSet");
+    extraMovesCardSet = face("UnknownCardSet");
+    allCardsSetConts.clear();
+    for (CardSetCont* c : go->getComponentsInChildren<CardSetCont>(false)) allCardsSetConts.emplace_back(c);
+    curCardSet = goodCardSet;
+}
 
-bool Card::isBlocked() const { return {}; }
+void Card::setOperation(const std::string& text) {
+    if (!isInited) init();
+    operation = text;
+    steal = startsWithLower(text, 's');
+    unknown = startsWith(text, '?');
+    std::string_view body = CardOperation::body(text);
+    percOperation = !body.empty() && body.back() == '%';
+    extraMoves = startsWithLower(body, 'm');
+    goodOperation = !steal && (startsWith(body, '+') || startsWithLower(body, 'x') || extraMoves);
+    bool overflow = false;
+    if (auto n = CardOperation::firstNumber(body, &overflow)) number = *n;
+    if (overflow) engine::Log::warning("Card \"" + text + "\": its number does not fit 32 bits; kept " +
+                                       std::to_string(number));
 
-bool Card::canBeUsed() const { return {}; }
+    if (steal) {
+        curCardSet = stealCardSet;
+    } else if (unknown) {
+        if (!extraMoves) curCardSet = unknownCardSet;
+    } else if (extraMoves) {
+        curCardSet = extraMovesCardSet;
+    } else if (goodOperation) {
+        curCardSet = goodCardSet;
+    } else {
+        curCardSet = badCardSet;
+    }
+    for (auto& set : allCardsSetConts)
+        if (set) set->gameObject()->setActive(set == curCardSet);
 
-void Card::onDealt() { }
+    std::string label;
+    if (extraMoves) {
+        label = "+" + std::to_string(number) + " moves";
+    } else if (unknown) {
+        label = "?";
+    } else if (steal) {
+        label = "Steal " + std::string(body.substr(1));
+    } else {
+        for (char c : body) label += c == '/' ? std::string("\xC3\xB7") : std::string(1, c);
+    }
+    if (curCardSet) curCardSet->setCardText(label);
+}
 
-void Card::onOtherCardUse() { }
+void Card::setGridPos(int32_t x, int32_t y) {
+    cellX = x;
+    cellY = y;
+}
 
-void Card::revealUnknown() { }
+bool Card::isBlocked() const {
+    for (const auto& c : blockCards)
+        if (c && !c->used()) return true;
+    return false;
+}
 
-CardUseData Card::calculateCardUseData(const BaseCardsPlayer* turnPlayer) const { (void)turnPlayer; return {}; }
+bool Card::canBeUsed() const { return !isBlocked() && !isUsed; }
 
-void Card::use(BaseCardsPlayer* player) { (void)player; }
+void Card::refreshBlockedLook() {
+    if (isDealt && !isUsed && curCardSet) curCardSet->setIsBlocked(isBlocked());
+}
 
-void Card::awake() { }
+void Card::onDealt() {
+    if (isDealt) return;
+    isDealt = true;
+    refreshBlockedLook();
+}
 
-void Card::remapRefs(engine::RefRemap& map) { (void)map; }
+void Card::onOtherCardUse() { refreshBlockedLook(); }
 
-void Card::refreshBlockedLook() { }
+void Card::revealUnknown() {
+    if (!operation.empty() && operation.front() == '?') setOperation(operation.substr(1));
+}
+
+CardUseData Card::calculateCardUseData(const BaseCardsPlayer* turnPlayer) const {
+    if (!turnPlayer) return {};
+    const BaseCardsPlayer* opp = turnPlayer->opponent.get();
+    return CardOperation::effect(operation, number, turnPlayer->number, opp ? opp->number : 0);
+}
+
+void Card::use(BaseCardsPlayer* player) {
+    if (!isDealt || isUsed || !player) return;
+    isUsed = true;
+    CardUseData change = calculateCardUseData(player);
+    if (CardOperation::grantsExtraMoves(operation) && CardsMode::current)
+        CardsMode::current->addCurTurnExtraMoves(number);
+    player->addNumber(change.turnPlayerAddNumber);
+    if (BaseCardsPlayer* opp = player->opponent.get()) opp->addNumber(change.opponentAddNumber);
+    if (CardsMode::current) CardsMode::current->onCardUse(this);
+}
+
+void Card::remapRefs(engine::RefRemap& map) {
+    map(goodCardSet);
+    map(badCardSet);
+    map(unknownCardSet);
+    map(stealCardSet);
+    map(extraMovesCardSet);
+    map(curCardSet);
+    map(allCardsSetConts);
+    map(blockCards);
+}
 
 }  // namespace game
