@@ -1,0 +1,71 @@
+#include "app/ProgramOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <regex>
+
+#include "engine/platform/Application.h"
+
+namespace app {
+
+namespace {
+bool parseSize(const std::string& text, int& w, int& h) {
+    static const std::regex pattern("([0-9]{2,5})x([0-9]{2,5})");
+    std::smatch m;
+    if (!std::regex_match(text, m, pattern)) return false;
+    w = std::stoi(m[1].str());
+    h = std::stoi(m[2].str());
+    return w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
+}
+}  // namespace
+
+std::optional<int> parseOptions(int argc, char** argv, ProgramOptions& out) {
+    CLI::App cli{"Tallyfront: a card duel, two armies and a hex world map.", "tallyfront"};
+    cli.set_version_flag("--version", "tallyfront " + engine::Application::version());
+
+    std::string screen, window, bot = "greedy";
+    cli.add_flag("--headless", out.headless, "Run without a window");
+    cli.add_option("--autoplay", out.autoplayLevels, "Let a bot play N levels")->check(CLI::Range(1, 100000));
+    cli.add_option("--bot", bot, "Bot for --autoplay: greedy, random or worst")
+        ->check(CLI::IsMember({"greedy", "random", "worst"}));
+    cli.add_option("--seed", out.seed, "Random seed (the same seed and options give the same run)");
+    cli.add_option("--data-dir", out.dataDir, "Where settings, log and analytics live");
+    cli.add_option("--analytics-log", out.analyticsLog, "Write the analytics events to this file");
+    cli.add_flag("--clear-saves", out.clearSaves, "Erase the stored progress at start");
+    cli.add_option("--screen", screen, "Headless screen size, WxH (default 1080x1920)");
+    cli.add_option("--window", window, "Window size, WxH (default 540x960)");
+    cli.add_option("--screenshot", out.screenshotDir, "Write PNG screenshots to this folder");
+    cli.add_option("--max-frames", out.maxFrames, "Stop cleanly after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--assets", out.assetsDir, "The content folder (default: the game's assets/)");
+    cli.add_flag("--bench-render", out.benchRender, "Render a full fight for a fixed number of frames and report");
+
+    CLI::App* validate = cli.add_subcommand("validate", "Check the content and report every error");
+    validate->add_option("dir", out.validateDir, "Content folder (default: the game's assets/)");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << '\n';
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "tallyfront: " << e.what() << "\n\n" << cli.help();
+        return 2;
+    }
+    out.validate = validate->parsed();
+    out.bot = bot == "random" ? BotKind::Random : bot == "worst" ? BotKind::Worst : BotKind::Greedy;
+    if (!screen.empty() && !parseSize(screen, out.screenWidth, out.screenHeight)) {
+        std::cerr << "tallyfront: --screen: \"" << screen << "\" is not a size like 1080x1920\n\n" << cli.help();
+        return 2;
+    }
+    if (!window.empty() && !parseSize(window, out.windowWidth, out.windowHeight)) {
+        std::cerr << "tallyfront: --window: \"" << window << "\" is not a size like 540x960\n\n" << cli.help();
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+// ProgramOptions: the command line of tallyfront.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+enum class BotKind { Greedy, Random, Worst };
+
+struct ProgramOptions {
+    bool validate = false;
+    std::filesystem::path validateDir;
+    bool headless = false;
+    int autoplayLevels = 0;
+    BotKind bot = BotKind::Greedy;
+    uint32_t seed = 1;
+    std::filesystem::path dataDir;
+    std::filesystem::path analyticsLog;
+    bool clearSaves = false;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::filesystem::path screenshotDir;
+    int64_t maxFrames = 0;
+    std::filesystem::path assetsDir;
+    bool benchRender = false;
+};
+
+// Parses argv. Returns the exit code when the program should stop at once (0 after --help or
+// --version, 2 for bad arguments, with the usage on stderr), none to go on.
+std::optional<int> parseOptions(int argc, char** argv, ProgramOptions& out);
+
+}  // namespace app
