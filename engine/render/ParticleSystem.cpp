@@ -31,7 +31,7 @@ const std::vector<ParticleSystem*>& ParticleSystem::allParticleSystems() {
 
 void ParticleSystem::onEnable() {
     enabledSystems.push_back(this);
-    if (playOnAwake && !state.isEmitting) play(false);
+    if (isPlayOnAwake && !state.isEmitting) play(false);
 }
 
 void ParticleSystem::onDisable() {
@@ -39,7 +39,7 @@ void ParticleSystem::onDisable() {
 }
 
 void ParticleSystem::update() {
-    simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+    simulate(isUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 
 std::vector<ParticleSystem*> ParticleSystem::withChildrenList(bool withChildren) const {
@@ -132,7 +132,7 @@ void ParticleSystem::simulate(float dt) {
         emit(due);
         state.cycleTime += dt;
         if (state.cycleTime >= duration) {
-            if (looping && duration > 0.f) {
+            if (isLooping && duration > 0.f) {
                 state.cycleTime = std::fmod(state.cycleTime, duration);
                 state.isBurstDue = true;
             } else {

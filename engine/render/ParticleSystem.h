@@ -63,9 +63,9 @@ public:
 
     // Authored settings; changes apply to particles emitted afterwards.
     float duration = 5.f;
-    bool looping = true;
+    bool isLooping = true;
     // Plays when the object becomes active (unless it is playing already).
-    bool playOnAwake = true;
+    bool isPlayOnAwake = true;
     FloatRange startLifetime{5.f};
     FloatRange startSpeed{5.f};
     FloatRange startSize{1.f};
@@ -79,7 +79,7 @@ public:
     float shapeRadius = 1.f;
     float shapeAngle = 25.f;
     // Runs on unscaled time, unaffected by Time::timeScale.
-    bool useUnscaledTime = false;
+    bool isUnscaledTime = false;
     // Drawn as camera-facing quads with this material; null draws them unlit in their colour.
     std::shared_ptr<Material> material;
 

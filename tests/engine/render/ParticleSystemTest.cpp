@@ -15,8 +15,8 @@ protected:
         GameObject* go = GameObject::create(name, parent);
         go->setActive(false);
         auto* ps = go->addComponent<ParticleSystem>();
-        ps->looping = false;
-        ps->playOnAwake = playOnAwake;
+        ps->isLooping = false;
+        ps->isPlayOnAwake = playOnAwake;
         ps->duration = 1.f;
         ps->burstCount = 12;
         ps->rateOverTime = 0.f;
@@ -45,7 +45,7 @@ TEST_F(ParticleSystemTest, OneShotBurstIsAliveUntilItsCycleEndedAndItsParticlesD
 
 TEST_F(ParticleSystemTest, StopLetsParticlesLiveOutAndClearEndsThem) {
     ParticleSystem* ps = makeBurst("Loop");
-    ps->looping = true;
+    ps->isLooping = true;
     rt.frames(1);
     ASSERT_EQ(ps->particleCount(), 12);
 
