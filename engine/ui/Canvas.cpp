@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiLookup.h"
 
 namespace engine {
 
@@ -35,7 +36,9 @@ GroupState groupsAt(const Transform* from) {
     std::vector<const CanvasGroup*> chain;
     for (const Transform* t = from; t; t = t->parent()) {
         bool isCut = false;
-        for (CanvasGroup* g : t->gameObject()->getComponents<CanvasGroup>()) {
+        for (const auto& c : t->gameObject()->components()) {
+            if (UiLookup::kindOf(c.get()) != UiLookup::Kind::CanvasGroup) continue;
+            auto* g = static_cast<const CanvasGroup*>(c.get());
             if (!g->enabled()) continue;
             chain.push_back(g);
             isCut |= g->ignoreParentGroups();
@@ -64,45 +67,74 @@ std::vector<int> hierarchyPath(const Transform* t) {
     return path;
 }
 
-void collect(GameObject* go, Canvas* sortCanvas, bool isTop, GroupState state,
-             std::vector<CanvasGraphic>& out) {
-    if (!go->activeSelf()) return;
-    Canvas* nested = nullptr;
-    CanvasGroup* group = nullptr;
-    Selectable* selectable = nullptr;
-    size_t firstGraphic = out.size();
-    for (const auto& c : go->components()) {
-        Component* comp = c.get();
-        if (auto* g = dynamic_cast<Graphic*>(comp)) {
-            if (g->enabled()) out.push_back({g, sortCanvas, 0, g->color(), true, true});
-        } else if (auto* cv = dynamic_cast<Canvas*>(comp)) {
-            nested = cv;
-        } else if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
-            if (cg->enabled() && !group) group = cg;
-        } else if (auto* s = dynamic_cast<Selectable*>(comp)) {
-            if (!selectable) selectable = s;
-        }
-    }
-    // A disabled nested canvas hides its content; one that sorts on its own is drawn by itself.
-    if (!isTop && nested && (!nested->enabled() || nested->overrideSorting())) {
-        out.resize(firstGraphic);
-        return;
-    }
-    if (group) state = state.under(*group);
-    Color tint = selectable ? selectable->currentTint() : Color::white();
-    for (size_t i = firstGraphic; i < out.size(); ++i) {
-        CanvasGraphic& item = out[i];
-        item.sortingOrder = sortCanvas->renderOrder();
-        item.color = multiply(item.color, tint);
-        item.color.a *= state.alpha;
-        item.isInteractable = state.isInteractable;
-        item.isBlockingRaycasts = state.isBlockingRaycasts;
-    }
-    Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i)
-        collect(t->child(i)->gameObject(), sortCanvas, false, state, out);
-}
 }  // namespace
+
+struct Canvas::Walk {
+    Canvas* canvas;
+    int sortingOrder;
+    std::vector<CanvasGraphic>& out;
+
+    // Lays each element out on the way down, so the whole subtree is current afterwards.
+    void visit(GameObject* go, bool isTop, GroupState state, const Rect& parentRect) {
+        if (!go->activeSelf()) return;
+        Canvas* nested = nullptr;
+        CanvasGroup* group = nullptr;
+        Selectable* selectable = nullptr;
+        RectTransform* rect = nullptr;
+        size_t firstGraphic = out.size();
+        for (const auto& c : go->components()) {
+            Component* comp = c.get();
+            switch (UiLookup::kindOf(comp)) {
+                case UiLookup::Kind::Graphic: {
+                    auto* g = static_cast<Graphic*>(comp);
+                    if (g->enabled()) out.push_back({g, canvas, sortingOrder, g->color(), true, true});
+                    break;
+                }
+                case UiLookup::Kind::Canvas:
+                    nested = static_cast<Canvas*>(comp);
+                    break;
+                case UiLookup::Kind::CanvasGroup: {
+                    auto* g = static_cast<CanvasGroup*>(comp);
+                    if (g->enabled() && !group) group = g;
+                    break;
+                }
+                case UiLookup::Kind::Selectable:
+                    if (!selectable) selectable = static_cast<Selectable*>(comp);
+                    break;
+                case UiLookup::Kind::RectTransform:
+                    if (!rect) rect = static_cast<RectTransform*>(comp);
+                    break;
+                case UiLookup::Kind::Other:
+                    break;
+            }
+        }
+        // A disabled nested canvas hides its content; one that sorts on its own is drawn by itself.
+        if (!isTop && nested && (!nested->enabled() || nested->overrideSorting())) {
+            out.resize(firstGraphic);
+            return;
+        }
+        if (group) state = state.under(*group);
+        Color tint = selectable ? selectable->tintWith(state.isInteractable) : Color::white();
+        for (size_t i = firstGraphic; i < out.size(); ++i) {
+            CanvasGraphic& item = out[i];
+            item.color = multiply(item.color, tint);
+            item.color.a *= state.alpha;
+            item.isInteractable = state.isInteractable;
+            item.isBlockingRaycasts = state.isBlockingRaycasts;
+        }
+        Transform* t = go->transform();
+        Rect childRect;
+        if (rect) {
+            if (isTop) {
+                rect->refresh();
+            } else {
+                rect->layoutWith(t->parent(), parentRect);
+            }
+            childRect = rect->currentRect;
+        }
+        for (int i = 0; i < t->childCount(); ++i) visit(t->child(i)->gameObject(), false, state, childRect);
+    }
+};
 
 const std::vector<Canvas*>& Canvas::allCanvases() {
     return enabledCanvases;
@@ -122,8 +154,8 @@ std::vector<CanvasGraphic> Canvas::graphicsInDrawOrder() {
     });
     std::vector<CanvasGraphic> out;
     for (const SortRoot& r : roots) {
-        GroupState above = groupsAt(r.canvas->transform()->parent());
-        collect(r.canvas->gameObject(), r.canvas, true, above, out);
+        Walk walk{r.canvas, r.order, out};
+        walk.visit(r.canvas->gameObject(), true, groupsAt(r.canvas->transform()->parent()), Rect{});
     }
     return out;
 }
@@ -134,7 +166,7 @@ void Canvas::forceUpdateCanvases() {
 
 Canvas* Canvas::parentCanvas() const {
     Transform* p = transform()->parent();
-    return p ? p->gameObject()->getComponentInParent<Canvas>(true) : nullptr;
+    return p ? UiLookup::findInParents<Canvas>(p->gameObject()) : nullptr;
 }
 
 bool Canvas::isRootCanvas() const {
@@ -164,7 +196,7 @@ float Canvas::scaleFactor() const {
 
 RectTransform* Canvas::rectTransform() const {
     GameObject* go = gameObject();
-    if (auto* r = go->getComponent<RectTransform>()) return r;
+    if (auto* r = UiLookup::find<RectTransform>(go)) return r;
     return go->addComponent<RectTransform>();
 }
 

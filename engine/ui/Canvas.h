@@ -70,6 +70,7 @@ protected:
     void update() override;
 
 private:
+    struct Walk;
     Canvas* parentCanvas() const;
 
     int order = 0;

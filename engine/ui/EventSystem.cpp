@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLookup.h"
 
 namespace engine {
 
@@ -53,18 +54,26 @@ EventSystem* EventSystem::current() {
 }
 
 std::vector<Graphic*> EventSystem::raycastAll(Vec2 screenPoint) {
-    std::vector<CanvasGraphic> drawn = Canvas::graphicsInDrawOrder();
-    std::vector<Graphic*> hits;
-    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
-        if (!it->isBlockingRaycasts || !it->graphic->raycastTarget()) continue;
-        if (it->graphic->rectTransform()->containsScreenPoint(screenPoint)) hits.push_back(it->graphic);
-    }
-    return hits;
+    return hits(screenPoint, false);
 }
 
 Graphic* EventSystem::raycast(Vec2 screenPoint) {
-    std::vector<Graphic*> hits = raycastAll(screenPoint);
-    return hits.empty() ? nullptr : hits.front();
+    std::vector<Graphic*> found = hits(screenPoint, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<Graphic*> EventSystem::hits(Vec2 screenPoint, bool isTopOnly) {
+    // Drawing order lays every element out, so the hit tests can take the layout as it is.
+    std::vector<CanvasGraphic> drawn = Canvas::graphicsInDrawOrder();
+    std::vector<Graphic*> found;
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        if (!it->isBlockingRaycasts || !it->graphic->raycastTarget()) continue;
+        const RectTransform* rect = UiLookup::find<RectTransform>(it->graphic->gameObject());
+        if (!rect || !rect->hitTest(screenPoint)) continue;
+        found.push_back(it->graphic);
+        if (isTopOnly) break;
+    }
+    return found;
 }
 
 bool EventSystem::isPointerOverUI() {

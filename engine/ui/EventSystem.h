@@ -67,6 +67,7 @@ protected:
     void update() override;
 
 private:
+    static std::vector<Graphic*> hits(Vec2 screenPoint, bool isTopOnly);
     void press(Vec2 position);
     void release(Vec2 position);
 

@@ -3,19 +3,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLookup.h"
 
 namespace engine {
 
 RectTransform* Graphic::rectTransform() const {
     GameObject* go = gameObject();
     if (!go) return nullptr;
-    if (auto* r = go->getComponent<RectTransform>()) return r;
+    if (auto* r = UiLookup::find<RectTransform>(go)) return r;
     return go->addComponent<RectTransform>();
 }
 
 Canvas* Graphic::canvas() const {
-    GameObject* go = gameObject();
-    return go ? go->getComponentInParent<Canvas>(true) : nullptr;
+    return UiLookup::findInParents<Canvas>(gameObject());
 }
 
 void Graphic::awake() {

@@ -3,12 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiLookup.h"
 
 namespace engine {
 
 namespace {
 RectTransform* rectOf(const Transform* t) {
-    return t ? t->gameObject()->getComponent<RectTransform>() : nullptr;
+    return t ? UiLookup::find<RectTransform>(t->gameObject()) : nullptr;
 }
 
 bool differs(const Vec3& a, const Vec3& b, float eps) {
@@ -77,7 +78,7 @@ void RectTransform::onTransformParentChanged(bool worldPositionStays) {
 }
 
 bool RectTransform::layoutAsRootCanvas() const {
-    const Canvas* canvas = gameObject()->getComponent<Canvas>();
+    const Canvas* canvas = UiLookup::find<Canvas>(gameObject());
     if (!canvas || !canvas->isRootCanvas()) return false;
     Transform* t = transform();
     float scale = canvas->scaleFactor();
@@ -212,6 +213,10 @@ std::array<Vec3, 4> RectTransform::worldCorners() const {
 
 bool RectTransform::containsScreenPoint(Vec2 screenPoint) const {
     refresh();
+    return hitTest(screenPoint);
+}
+
+bool RectTransform::hitTest(Vec2 screenPoint) const {
     Mat4 toLocal = transform()->worldToLocalMatrix();
     Vec3 origin = math::transformPoint(toLocal, Vec3(screenPoint, 0.f));
     Vec3 along = math::transformVector(toLocal, math::kForward);

@@ -62,6 +62,11 @@ protected:
     void onTransformParentChanged(bool worldPositionStays) override;
 
 private:
+    friend class Canvas;
+    friend class EventSystem;
+
+    // containsScreenPoint() on the layout as it stands.
+    bool hitTest(Vec2 screenPoint) const;
     void layoutWith(Transform* parent, const Rect& parentRect) const;
     // A root overlay canvas places its rectangle over the whole screen.
     bool layoutAsRootCanvas() const;

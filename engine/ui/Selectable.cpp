@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiLookup.h"
 
 namespace engine {
 
@@ -15,7 +16,9 @@ bool Selectable::isInteractable() const {
     if (!isInteractableFlag || !isActiveAndEnabled()) return false;
     for (const Transform* t = transform(); t; t = t->parent()) {
         bool isCut = false;
-        for (CanvasGroup* g : t->gameObject()->getComponents<CanvasGroup>()) {
+        for (const auto& c : t->gameObject()->components()) {
+            if (UiLookup::kindOf(c.get()) != UiLookup::Kind::CanvasGroup) continue;
+            auto* g = static_cast<const CanvasGroup*>(c.get());
             if (!g->enabled()) continue;
             if (!g->interactable()) return false;
             isCut |= g->ignoreParentGroups();
@@ -26,8 +29,12 @@ bool Selectable::isInteractable() const {
 }
 
 Color Selectable::currentTint() const {
+    return tintWith(isInteractable());
+}
+
+Color Selectable::tintWith(bool isGroupInteractable) const {
     if (transitionKind == SelectableTransition::None || !enabled()) return Color::white();
-    if (!isInteractable()) return tints.disabled;
+    if (!isGroupInteractable || !isInteractableFlag || !isActiveAndEnabled()) return tints.disabled;
     return isPressedNow ? tints.pressed : tints.normal;
 }
 

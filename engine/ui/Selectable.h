@@ -37,6 +37,8 @@ public:
     void setColors(const SelectableColors& value) { tints = value; }
     // The tint the transition gives the graphic on this object now (white without one).
     Color currentTint() const;
+    // The same when the canvas groups above do (or do not) allow interaction.
+    Color tintWith(bool isGroupInteractable) const;
 
     void onPointerDown(const PointerEventData& data) override;
     void onPointerUp(const PointerEventData& data) override;
