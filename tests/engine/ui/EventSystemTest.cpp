@@ -4,6 +4,7 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ToggleButton.h"
 #include "tests/engine/ui/UiTestScene.h"
@@ -173,6 +174,41 @@ TEST_F(EventSystemTest, PressedStateAndTintFollowThePointer) {
     EXPECT_EQ(Canvas::graphicsInDrawOrder()[0].color, b->colors().disabled);
     b->setTransition(SelectableTransition::None);
     EXPECT_EQ(Canvas::graphicsInDrawOrder()[0].color, Color::white());
+}
+
+TEST_F(EventSystemTest, DrawingOrderAppliesGroupAlphaAndHidesDisabledNestedCanvases) {
+    Canvas* canvas = makeCanvas("Canvas");
+    RectTransform* outer = uitest::makePanel("Outer", canvas->transform());
+    RectTransform* inner = uitest::makePanel("Inner", outer->transform());
+    Button* b = button("B", inner->transform(), box);
+    b->setTransition(SelectableTransition::None);
+    b->gameObject()->getComponent<Image>()->setColor({1, 0, 0, 0.8f});
+    outer->gameObject()->addComponent<CanvasGroup>()->setAlpha(0.5f);
+    auto* innerGroup = inner->gameObject()->addComponent<CanvasGroup>();
+    innerGroup->setAlpha(0.5f);
+    ASSERT_EQ(Canvas::graphicsInDrawOrder().size(), 1u);
+    EXPECT_FLOAT_EQ(Canvas::graphicsInDrawOrder()[0].color.a, 0.2f);
+    innerGroup->setIgnoreParentGroups(true);
+    EXPECT_FLOAT_EQ(Canvas::graphicsInDrawOrder()[0].color.a, 0.4f);
+
+    Canvas* hidden = inner->gameObject()->addComponent<Canvas>();
+    hidden->setEnabled(false);
+    EXPECT_TRUE(Canvas::graphicsInDrawOrder().empty());
+    rt.tap(inBox);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(EventSystemTest, InstantiatedButtonKeepsItsLayoutButNotItsListeners) {
+    Canvas* canvas = makeCanvas("Canvas");
+    Button* original = button("Original", canvas->transform(), box);
+    original->transform()->setPosition({700, 1500, 0});
+    Button* copy = Object::instantiate(original, canvas->transform());
+    auto corners = copy->gameObject()->getComponent<RectTransform>()->worldCorners();
+    EXPECT_NEAR(corners[0].x, 700.f, 1e-3f);
+    EXPECT_NEAR(corners[0].y, 1500.f, 1e-3f);
+    copy->onClick().add([] { events.push_back("click:Copy"); });
+    rt.tap({750, 1550});
+    EXPECT_EQ(events, std::vector<std::string>{"click:Copy"});
 }
 
 TEST_F(EventSystemTest, ToggleClickNotifiesTheNewStateAndSettingIsSilent) {
