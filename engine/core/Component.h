@@ -44,6 +44,8 @@ protected:
     virtual void remapRefs(RefRemap&) {}
     // The owning object's layer changed.
     virtual void onLayerChanged() {}
+    // Transform::setParent() moved the owning object under another parent.
+    virtual void onTransformParentChanged(bool /*worldPositionStays*/) {}
     // Whether onEnable()/onDisable() apply: behaviours can be switched off.
     virtual bool isSwitchedOn() const { return true; }
 
@@ -52,6 +54,7 @@ private:
     friend class GameObject;
     friend class Behaviour;
     friend class Runtime;
+    friend class Transform;
     GameObject* owner = nullptr;
     bool awakened = false;
     bool enableCalled = false;

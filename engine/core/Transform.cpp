@@ -214,6 +214,9 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     }
     markDirty();
     go->attachedToHierarchy();
+    Ref<GameObject> guard(go);
+    for (size_t i = 0; guard && i < go->componentList.size(); ++i)
+        go->componentList[i]->onTransformParentChanged(worldPositionStays);
 }
 
 int Transform::siblingIndex() const {

@@ -1,0 +1,49 @@
+// Mesh: triangle geometry the renderer draws, and the built-in primitives.
+//
+// Triangles are wound clockwise when seen from outside (the front face), as in the
+// left-handed view space of Camera. Primitives are centred on the origin:
+//   Cube      1 x 1 x 1
+//   Sphere    diameter 1
+//   Capsule   diameter 1, height 2 along y
+//   Cylinder  diameter 1, height 2 along y
+//   HexPrism  a hex tile, pointy orientation: corners point along +z and -z, flat sides face
+//             +x and -x; circumradius 0.5 (0.866 across the flats), height 1 along y
+//   Quad      1 x 1 in the xy plane, facing -z (towards a camera looking along +z); uv (0, 0)
+//             at the lower-left corner
+//   Coin      diameter 1, thickness 0.1 along y
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, HexPrism, Quad, Coin };
+
+class Mesh {
+public:
+    std::string name;
+    std::vector<Vec3> positions;
+    // One unit normal per position.
+    std::vector<Vec3> normals;
+    // One texture coordinate per position.
+    std::vector<Vec2> uvs;
+    // Three per triangle.
+    std::vector<uint32_t> indices;
+    // Local-space box around the positions; see recalculateBounds().
+    Bounds bounds;
+
+    void recalculateBounds();
+    int triangleCount() const { return int(indices.size() / 3); }
+
+    // The shared, immutable mesh of a primitive (built once per process).
+    static std::shared_ptr<const Mesh> primitive(PrimitiveType type);
+    // A new mesh of a primitive, free to change.
+    static std::shared_ptr<Mesh> buildPrimitive(PrimitiveType type);
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+// Canvas: the root of a screen-space overlay UI. A root canvas lays its rectangle over the
+// whole screen: its reference resolution (1080 x 1920) is scaled to the screen by width, so
+// one canvas unit is scaleFactor() pixels, and world units under it are screen pixels with
+// the origin bottom-left. It follows the screen size when that changes.
+//
+// Canvases draw by sorting order (lowest first), ties in hierarchy order; a canvas nested in
+// another draws as part of it unless it overrides the sorting with its own order. Within a
+// canvas, graphics draw in hierarchy order: later ones on top.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class RectTransform;
+
+// A graphic as it is drawn, in the state its canvas groups and button give it.
+struct CanvasGraphic {
+    Graphic* graphic = nullptr;
+    // The canvas it sorts with: a root canvas, or a nested one that overrides sorting.
+    Canvas* canvas = nullptr;
+    int sortingOrder = 0;
+    // Its colour with the canvas groups' alpha and its button's tint applied.
+    Color color;
+    // Whether the canvas groups above let it be interacted with and hit by the pointer.
+    bool isInteractable = true;
+    bool isBlockingRaycasts = true;
+};
+
+class Canvas : public Cloneable<Canvas> {
+public:
+    // Every enabled canvas of an active object, in the order they were enabled.
+    static const std::vector<Canvas*>& allCanvases();
+    // Every enabled graphic of every canvas, back to front.
+    static std::vector<CanvasGraphic> graphicsInDrawOrder();
+    // Lays out every canvas now.
+    static void forceUpdateCanvases();
+
+    int sortingOrder() const { return order; }
+    void setSortingOrder(int value) { order = value; }
+    // A nested canvas with this set sorts on its own, by its own sorting order.
+    bool overrideSorting() const { return isOverridingSorting; }
+    void setOverrideSorting(bool value) { isOverridingSorting = value; }
+    // The order this canvas draws in: its own if it sorts on its own, else its parent canvas's.
+    int renderOrder() const;
+    // Whether it sorts on its own: a root canvas, or a nested one overriding the sorting.
+    bool isSortingRoot() const { return isRootCanvas() || isOverridingSorting; }
+
+    // No canvas above it.
+    bool isRootCanvas() const;
+    Canvas* rootCanvas() const;
+
+    Vec2 referenceResolution() const { return reference; }
+    void setReferenceResolution(Vec2 value) { reference = value; }
+    // Screen pixels per canvas unit: the screen width over the reference width (of the root canvas).
+    float scaleFactor() const;
+
+    // The canvas's rectangle (added if the object has none).
+    RectTransform* rectTransform() const;
+
+protected:
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+
+private:
+    struct Walk;
+    Canvas* parentCanvas() const;
+
+    int order = 0;
+    bool isOverridingSorting = false;
+    Vec2 reference{1080.f, 1920.f};
+};
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "tests/support/TestRuntime.h"
+
+using namespace engine;
+
+namespace {
+
+class MeshRendererTest : public testsupport::EngineTest {
+protected:
+    MeshRenderer* makeRenderer(const char* name, std::shared_ptr<Material> material) {
+        return GameObject::create(name)->addComponent<MeshRenderer>(Mesh::primitive(PrimitiveType::Cube),
+                                                                    std::move(material));
+    }
+};
+
+TEST_F(MeshRendererTest, MaterialCopyIsIsolatedFromItsSharedOriginal) {
+    auto shared = Material::create(MaterialKind::Glow, Color::hex(0xff0000), "Glow");
+    shared->setFloat("_SpeedMul", 1.2f);
+    MeshRenderer* a = makeRenderer("A", shared);
+    MeshRenderer* b = makeRenderer("B", shared);
+
+    std::shared_ptr<Material> own = a->material();
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(a->material(), own);
+    EXPECT_EQ(a->sharedMaterial(), own);
+    EXPECT_TRUE(a->hasOwnMaterial());
+    EXPECT_EQ(own->kind(), MaterialKind::Glow);
+    EXPECT_EQ(own->color(), Color::hex(0xff0000));
+    EXPECT_FLOAT_EQ(own->getFloat("_SpeedMul"), 1.2f);
+
+    own->setColor(Color::hex(0x0000ff));
+    own->setFloat("_BlendOffset", 30.f);
+    shared->setFloat("_SpeedMul", 0.9f);
+    EXPECT_EQ(shared->color(), Color::hex(0xff0000));
+    EXPECT_FALSE(shared->hasProperty("_BlendOffset"));
+    EXPECT_FLOAT_EQ(own->getFloat("_SpeedMul"), 1.2f);
+    EXPECT_EQ(b->sharedMaterial(), shared);
+    EXPECT_FALSE(b->hasOwnMaterial());
+
+    // Assigning a shared material again drops the renderer's own copy.
+    a->setSharedMaterial(shared);
+    EXPECT_FALSE(a->hasOwnMaterial());
+    EXPECT_NE(a->material(), own);
+}
+
+TEST_F(MeshRendererTest, InstantiatedRendererMakesItsOwnCopyToo) {
+    MeshRenderer* original = makeRenderer("Soldier", Material::create());
+    original->material()->setColor(Color::hex(0x00ff00));
+    MeshRenderer* copy = Object::instantiate(original);
+    EXPECT_EQ(copy->sharedMaterial(), original->sharedMaterial());
+    EXPECT_FALSE(copy->hasOwnMaterial());
+    copy->material()->setColor(Color::black());
+    EXPECT_EQ(original->material()->color(), Color::hex(0x00ff00));
+
+    // Without any material a white lit one is made.
+    MeshRenderer* bare = makeRenderer("Bare", nullptr);
+    EXPECT_EQ(bare->material()->kind(), MaterialKind::Lit);
+    EXPECT_EQ(bare->material()->color(), Color::white());
+}
+
+TEST_F(MeshRendererTest, BoundsAreInWorldSpace) {
+    MeshRenderer* r = makeRenderer("Box", nullptr);
+    GameObject* parent = GameObject::create("Parent");
+    parent->transform()->setPosition({10, 0, 0});
+    r->transform()->setParent(parent->transform());
+    r->transform()->setLocalScale({2, 1, 1});
+    r->transform()->setLocalPosition({0, 3, 0});
+    parent->transform()->setEulerAngles({0, 90, 0});
+    Bounds b = r->bounds();
+    EXPECT_NEAR(b.center.x, 10.f, 1e-5f);
+    EXPECT_NEAR(b.center.y, 3.f, 1e-5f);
+    EXPECT_NEAR(b.extents.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(b.extents.z, 1.f, 1e-5f);
+
+    r->setMesh(nullptr);
+    EXPECT_EQ(r->bounds().center, r->transform()->position());
+    EXPECT_EQ(r->bounds().extents, Vec3(0.f));
+}
+
+TEST_F(MeshRendererTest, RegistryHoldsEnabledRenderersOfActiveObjectsOnly) {
+    MeshRenderer* a = makeRenderer("A", nullptr);
+    MeshRenderer* b = makeRenderer("B", nullptr);
+    MeshRenderer* c = makeRenderer("C", nullptr);
+    b->setEnabled(false);
+    c->gameObject()->setActive(false);
+    EXPECT_EQ(MeshRenderer::allMeshRenderers(), std::vector<MeshRenderer*>{a});
+    c->gameObject()->setActive(true);
+    Object::destroy(a->gameObject());
+    rt.frames(1);
+    EXPECT_EQ(MeshRenderer::allMeshRenderers(), std::vector<MeshRenderer*>{c});
+}
+
+TEST_F(MeshRendererTest, RenderSettingsStartFreshInANewProcess) {
+    RenderSettings::setSkybox(Material::create(MaterialKind::Sky));
+    RenderSettings::setFog(true);
+    RenderSettings::setFogColor(Color::hex(0x123456));
+    RenderSettings::setAmbientSkyColor(Color::white());
+    ProcessState::reset();
+    EXPECT_EQ(RenderSettings::skybox(), nullptr);
+    EXPECT_FALSE(RenderSettings::fog());
+    EXPECT_EQ(RenderSettings::fogColor(), Color(0.5f, 0.5f, 0.5f, 1.f));
+    EXPECT_NE(RenderSettings::ambientSkyColor(), Color::white());
+}
+
+}  // namespace
