@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
 
 namespace game {
 
@@ -29,8 +30,19 @@ void SceneObjectHelper::SetLayerRecursively(engine::GameObject* obj, int layer) 
 }
 
 engine::Bounds SceneObjectHelper::getWorldBounds(const engine::GameObject* obj) {
-    (void)obj;
-    return {};
+    engine::Bounds box;
+    bool any = false;
+    if (!obj) return box;
+    for (engine::Renderer* r : obj->getComponentsInChildren<engine::Renderer>(false)) {
+        if (!r->enabled()) continue;
+        if (any) {
+            box.encapsulate(r->bounds());
+        } else {
+            box = r->bounds();
+            any = true;
+        }
+    }
+    return box;
 }
 
 }  // namespace game

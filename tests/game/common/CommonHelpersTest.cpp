@@ -1,6 +1,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/common/ArrayTools.h"
 #include "game/common/NumberFormat.h"
 #include "game/common/SceneObjectHelper.h"
@@ -65,6 +67,29 @@ TEST(ArrayToolsTest, JoinPopAndNumberGroups) {
     EXPECT_EQ(game::NumberFormat::grouped(999, ","), "999");
     EXPECT_EQ(game::NumberFormat::grouped(0, ","), "0");
     EXPECT_EQ(game::NumberFormat::grouped(-2147483648LL, ","), "-2,147,483,648");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CommonHelpersTest, WorldBoundsCoverEnabledRenderersOnly) {
+    GameObject* root = GameObject::create("Root");
+    auto cube = engine::Mesh::primitive(engine::PrimitiveType::Cube);
+    GameObject* a = GameObject::create("A", root->transform());
+    a->transform()->setPosition({10, 0, 0});
+    a->addComponent<engine::MeshRenderer>(cube);
+    GameObject* b = GameObject::create("B", root->transform());
+    b->transform()->setPosition({-10, 0, 0});
+    b->addComponent<engine::MeshRenderer>(cube)->setEnabled(false);
+    engine::Bounds box = SceneObjectHelper::getWorldBounds(root);
+    EXPECT_NEAR(box.center.x, 10.f, 1e-4f);
+    EXPECT_NEAR(box.size().x, 1.f, 1e-4f);
+    GameObject* empty = GameObject::create("Empty");
+    empty->transform()->setPosition({5, 5, 5});
+    engine::Bounds none = SceneObjectHelper::getWorldBounds(empty);
+    EXPECT_EQ(none.center, engine::Vec3(0.f));
+    EXPECT_EQ(none.size(), engine::Vec3(0.f));
 }
 
 }  // namespace
