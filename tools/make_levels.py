@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Writes assets/levels/level_NN.json from the level list below.
+
+A deal is rows of cells separated by "|"; cells by spaces; "." is an empty cell; a card on
+a higher stacking layer carries "^n" (n = layer). Numbers scale with the level's start number
+(10 x level) where a cell says "{k}" (k percent of the start number, rounded to a nice value).
+"""
+import json
+import os
+import sys
+
+LEVELS = [
+    # (firstMove, [deals]) -- the first levels teach one card kind each.
+    ("PLAYER", ["+5 +10 +3"]),
+    ("PLAYER", ["+10 +5 | +20 +2"]),
+    ("PLAYER", ["-5 +10 -10 +5"]),
+    ("PLAYER", ["+10 -10 | -5 +20", "+5 -15 +10"]),
+    ("PLAYER", ["x2 +10 +5"]),
+    ("PLAYER", ["x2 +5 -5", "+10 x2 -10 +20"]),
+    ("PLAYER", ["/2 +10 x2 +5"]),
+    ("PLAYER", ["/2 -20 | x2 +30", "+10 /2 -10"]),
+    ("PLAYER", ["+50% +10 -10 +20%"]),
+    ("PLAYER", ["-50% x2 | +25% /2", "+20% -20% +10"]),
+    ("PLAYER", ["+20^1 x2^1 +10^1 | +30 -20 +40"]),
+    ("PLAYER", ["x2^1 -30^1 | +50 /2 +20", "+40^1 | -20 x2"]),
+    ("PLAYER", ["?+20 ?-10 +10 -10"]),
+    ("PLAYER", ["?x2^1 ?-20^1 | +30 ?+40 -10", "?/2 +20 ?+30"]),
+    ("PLAYER", ["s10 +20 -10 +10"]),
+    ("PLAYER", ["s50% +30 | -20 x2", "s30 +20% -10"]),
+    ("PLAYER", ["m1 +20 -20 +10"]),
+    ("PLAYER", ["m2 +30 -20 | x2 -30 +10", "m1 +20 /2"]),
+    ("RANDOM", ["+{20} x2^1 -{15}^1 | +{30} -{20} s{10}", "?+{25} m1 /2 +{10}"]),
+    ("AI", ["x2 -{20} | +{40} s{20}", "+{25}^1 ?-{30}^1 | -{10} x2 +{35}"]),
+    ("RANDOM", ["+{30} -{30} x2 | s{20} +{10} /2", "m1 ?x2 -{25} +{40}"]),
+    ("PLAYER", ["x3^1 -{40}^1 | +{20} /2 +{50}", "s{25}^1 | +{30} -{20}", "?+{40} ?-{40} x2"]),
+    ("AI", ["+50% -{30} | x2 s30%", "m2 -{40} +{20} /2", "+{30} x2 -{50}"]),
+    ("RANDOM", ["?s{20} +{40}^1 -{20}^1 | x2 /2 +{30} -{10}", "+25% -25% m1 x2"]),
+    ("PLAYER", ["x2^2 | -{30}^1 +{40}^1 | +{20} /2 s{15}", "?+{50} ?-{30} +{10} -{20}"]),
+    ("AI", ["s40% +{30} -{30} | x2 m1 /3", "+{60}^1 -{50}^1 | x2 +{20} ?/2"]),
+    ("RANDOM", ["+{40} -{40} s{20} | x2 /2 m1", "?x2^1 ?-{50}^1 | +{30} -{20} +{40}", "+20% s{30}"]),
+    ("PLAYER", ["x3 -{60} | /2 +{80}", "m2^1 s{30}^1 | -{40} +{20} x2", "?+{30} ?-{30} ?x2"]),
+    ("AI", ["+{50} x2^1 -{40}^1 /2^1 | s{20} +{30} -{10} +{20}", "-50% +50% m1 ?s{25}"]),
+    ("RANDOM", ["?+{60}^1 ?-{60}^1 | x2 s{40} /2", "+{30} m1 -{30} x3", "+40% -20% s20%"]),
+    ("PLAYER", ["x2^2 | s{30}^1 -{40}^1 | +{50} /2 +{20} -{30}", "m1 ?x2 ?/2 +{40}", "+{70} -{70}"]),
+    ("AI", ["s50% x2 -{40} | +{30} /2 m2", "?+{40}^1 x3^1 | -{60} +{20} -{20} s{30}"]),
+    ("RANDOM", ["+{60} -{50} x2 /2 | s{25} m1 +{30} -{30}", "?s{40} ?x2 ?-{40}", "x3 /3 +50%"]),
+    ("PLAYER", ["x2^2 -{60}^2 | +{40}^1 s{30}^1 /2^1 | +{20} -{20} x2 +{30}", "m2 ?+{50} ?-{50} s20%"]),
+    ("AI", ["+{80} -{80} | x3 /3 | s{40} m1", "?x2^1 ?/2^1 | +{50} -{40} +{30}", "s50% +50%"]),
+    ("RANDOM", ["x2^1 s{40}^1 -{50}^1 | +{60} /2 +{30} -{30}", "m1 ?s{30} ?+{70} x2 /2", "-60% +40% x2"]),
+    ("PLAYER", ["?x3^2 | -{70}^1 +{50}^1 s{30}^1 | x2 /2 +{40} -{30}", "m2 s50% +{60} -{60}", "?+{80} ?-{80}"]),
+    ("AI", ["+{90} -{70} x2 | s40% /2 m1 | ?x3 ?-{50} +{30}", "x2^1 -{80}^1 | s{30} +{50} /3"]),
+    ("RANDOM", ["x3^2 /3^2 | s{50}^1 m1^1 -{60}^1 | +{70} -{40} x2 +{40}", "?s40% ?x2 ?/2 +50%", "+{100} -{100}"]),
+    ("AI", ["?x2^2 ?/2^2 | s{60}^1 -{70}^1 m2^1 | +{80} x3 -{50} /2", "s50% +60% -40% x2", "?+{90} ?-{90} ?s{50}"]),
+]
+
+
+def nice(v):
+    """Round to a number that reads well on a card."""
+    if v < 10:
+        return max(1, round(v))
+    if v < 50:
+        return int(round(v / 5.0) * 5)
+    if v < 200:
+        return int(round(v / 10.0) * 10)
+    return int(round(v / 50.0) * 50)
+
+
+def expand(token, start):
+    out = ""
+    i = 0
+    while i < len(token):
+        if token[i] == "{":
+            j = token.index("}", i)
+            out += str(nice(start * int(token[i + 1:j]) / 100.0))
+            i = j + 1
+        else:
+            out += token[i]
+            i += 1
+    return out
+
+
+def deal(text, start):
+    rows = [r.split() for r in text.split("|")]
+    width = max(len(r) for r in rows)
+    cells = []
+    for r in rows:
+        r = r + ["."] * (width - len(r))
+        for c in r:
+            if c == ".":
+                cells.append({"cardOperation": ""})
+                continue
+            depth = 0
+            if "^" in c:
+                c, d = c.split("^")
+                depth = int(d)
+            cells.append({"cardOperation": expand(c, start), "depth": depth, "scale": 1})
+    stacked = any(c.get("depth", 0) > 0 for c in cells)
+    return {
+        "sizeX": width,
+        "sizeY": len(rows),
+        "cellSizeX": 10 if not stacked else 9,
+        "cellSizeY": 12 if not stacked else 8,
+        "cardsData": cells,
+    }
+
+
+def main():
+    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets", "levels")
+    os.makedirs(out_dir, exist_ok=True)
+    for n, (first, deals) in enumerate(LEVELS, start=1):
+        start = min(1000, 10 * n)
+        record = {"startNumber": start, "firstMove": first, "deals": [deal(d, start) for d in deals]}
+        with open(os.path.join(out_dir, "level_%02d.json" % n), "w") as f:
+            json.dump(record, f, indent=2)
+            f.write("\n")
+    print("wrote %d levels to %s" % (len(LEVELS), out_dir))
+
+
+if __name__ == "__main__":
+    main()
