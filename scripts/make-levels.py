@@ -105,7 +105,7 @@ def deal(text, start):
 
 
 def main():
-    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets", "levels")
+    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "levels")
     os.makedirs(out_dir, exist_ok=True)
     for n, (first, deals) in enumerate(LEVELS, start=1):
         start = min(1000, 10 * n)
