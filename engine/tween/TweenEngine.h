@@ -1,6 +1,10 @@
 // The tween engine: tweens of values through a getter and a setter, sequences, delayed calls,
 // and the operations on them by id and by target. Shortcuts for engine objects build on to()
-// (Transform: engine/tween/TransformTweens.h).
+// (Transform: engine/tween/TransformTweens.h), the object being the target:
+//   Tween fieldOfView(Camera* c, float end, float duration) {
+//       auto get = [c] { return c->fieldOfView(); };
+//       return to(c, get, [c](float v) { c->setFieldOfView(v); }, end, duration);
+//   }
 //
 //   engine::tween::delayedCall(this, 1.0f, [this] { startBlink(); });
 //   engine::tween::value(this, 0.f, 2.f, 3.f, [this](float t) { updateFlip(t); }).onComplete(...);

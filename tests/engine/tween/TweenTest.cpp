@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/AnimationCurve.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/tween/TweenModule.h"
 #include "tests/support/TestRuntime.h"
@@ -153,6 +154,18 @@ TEST_F(TweenTest, FromStartsAtOnceAndTweensToTheRightEnd) {
     EXPECT_EQ(t->localScale(), Vec3(2.f, 3.f, 4.f));
     EXPECT_EQ(t->position().y, 8.f);
     EXPECT_EQ(u->position().x, 9.f);
+}
+
+TEST_F(TweenTest, AnAnimationCurveCanServeAsTheEase) {
+    tw::AnimationCurve coin{{0.f, 0.f, 0.f, 1.f}, {0.5f, 0.5f, 0.53f, 0.53f}, {1.f, 1.f, 1.f, 0.f}};
+    float value = -1.f;
+    tw::value(nullptr, 0.f, 10.f, 1.f, [&](float v) { value = v; }).setEase(coin);
+    rt.frames(15);
+    EXPECT_NEAR(value, 2.79375f, 1e-4f);
+    rt.frames(15);
+    EXPECT_NEAR(value, 5.f, 1e-4f);
+    rt.frames(30);
+    EXPECT_EQ(value, 10.f);
 }
 
 TEST_F(TweenTest, PunchSwingsAndEndsExactlyOnTheStartValue) {
