@@ -32,7 +32,7 @@ TweenRecord* make(Transform* t, Channel channel, int8_t axis, ValueKind kind, co
     r.duration = duration > 0.f ? duration : 0.f;
     r.subject = t;
     r.target = t;
-    r.hasTarget = true;
+    r.isTargetSet = true;
     return &r;
 }
 

@@ -44,7 +44,7 @@ Self& TweenControl<Self>::setEase(Ease ease) {
     if (TweenRecord* r = record()) {
         r->ease = ease;
         r->overshoot = kDefaultOvershoot;
-        r->hasCurve = false;
+        r->isCurveEase = false;
     }
     return self();
 }
@@ -54,7 +54,7 @@ Self& TweenControl<Self>::setEase(Ease ease, float overshoot) {
     if (TweenRecord* r = record()) {
         r->ease = ease;
         r->overshoot = overshoot;
-        r->hasCurve = false;
+        r->isCurveEase = false;
     }
     return self();
 }
@@ -63,7 +63,7 @@ template <class Self>
 Self& TweenControl<Self>::setEase(const AnimationCurve& curve) {
     if (TweenRecord* r = record()) {
         r->curve = curve;
-        r->hasCurve = true;
+        r->isCurveEase = true;
     }
     return self();
 }
@@ -102,7 +102,7 @@ template <class Self>
 Self& TweenControl<Self>::setTarget(Object* target) {
     if (TweenRecord* r = record()) {
         r->target = target;
-        r->hasTarget = target != nullptr;
+        r->isTargetSet = target != nullptr;
     }
     return self();
 }
@@ -129,7 +129,7 @@ template <class Self>
 Self& TweenControl<Self>::onUpdate(std::function<void()> callback) {
     if (TweenRecord* r = record()) {
         r->updateCallback = std::move(callback);
-        r->hasUpdateCallback = bool(r->updateCallback);
+        r->isUpdateCallbackSet = bool(r->updateCallback);
     }
     return self();
 }

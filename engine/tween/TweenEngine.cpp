@@ -30,7 +30,7 @@ Tween custom(Object* target, Get&& getter, Set&& setter, ValueKind kind, const V
     r.duration = duration > 0.f ? duration : 0.f;
     if (target) {
         r.target = target;
-        r.hasTarget = true;
+        r.isTargetSet = true;
     }
     return Tween(TweenModule::handleOf(r));
 }
@@ -90,7 +90,7 @@ Tween delayedCall(Object* owner, float delay, std::function<void()> callback, bo
     r.isIgnoringTimeScale = ignoreTimeScale;
     if (owner) {
         r.target = owner;
-        r.hasTarget = true;
+        r.isTargetSet = true;
     }
     return Tween(TweenModule::handleOf(r));
 }

@@ -42,7 +42,7 @@ Vec3 xyz(const Vec4& v) {
 bool itemTargetsAlive(const TweenRecord& r);
 
 inline bool targetsAlive(const TweenRecord& r) {
-    if (r.hasTarget && !r.target) return false;
+    if (r.isTargetSet && !r.target) return false;
     if (r.channel != Channel::Custom && !r.subject) return false;
     return r.kind != Kind::Sequence || itemTargetsAlive(r);
 }
@@ -58,14 +58,14 @@ bool itemTargetsAlive(const TweenRecord& r) {
 }
 
 bool belongsTo(const TweenRecord& r, const Object* target) {
-    if (r.hasTarget && r.target.get() == target) return true;
+    if (r.isTargetSet && r.target.get() == target) return true;
     for (const SequenceItem& it : r.items)
         if (it.child && belongsTo(*it.child, target)) return true;
     return false;
 }
 
 inline float easeOf(const TweenRecord& r, float t) {
-    if (r.hasCurve) return r.curve.evaluate(t);
+    if (r.isCurveEase) return r.curve.evaluate(t);
     if (r.ease == Ease::Linear) return t;
     if (r.ease == Ease::OutQuad) return t * (2.f - t);
     return evaluateEase(r.ease, t, r.overshoot);
@@ -408,7 +408,7 @@ void TweenModule::advance(TweenRecord& r, float dt) {
         if (pos < double(r.duration) - kTimeEpsilon) {
             r.position = pos;
             applyAt(r, r.completedLoops, pos);
-            if (r.hasUpdateCallback) {
+            if (r.isUpdateCallbackSet) {
                 ++r.busy;
                 invoke(r, r.updateCallback, false);
                 if (--r.busy == 0 && r.hasPending()) runPending(r);
@@ -420,7 +420,7 @@ void TweenModule::advance(TweenRecord& r, float dt) {
         if (pos < double(r.duration) - kTimeEpsilon) {
             r.position = pos;
             ++r.busy;
-            if (playInLoop(r, r.completedLoops, pos, true) && r.hasUpdateCallback)
+            if (playInLoop(r, r.completedLoops, pos, true) && r.isUpdateCallbackSet)
                 invoke(r, r.updateCallback, false);
             if (--r.busy == 0 && r.hasPending()) runPending(r);
             return;
@@ -479,7 +479,7 @@ void TweenModule::advanceFully(TweenRecord& r, float dt) {
             r.completedLoops = loop;
             break;
     }
-    if (r.hasUpdateCallback && !invoke(r, r.updateCallback, false)) return;
+    if (r.isUpdateCallbackSet && !invoke(r, r.updateCallback, false)) return;
     if (r.kind != Kind::Sequence && r.stepCompleteCallback) {
         for (int i = 0; i < crossed; ++i)
             if (!invoke(r, r.stepCompleteCallback, false)) return;
@@ -570,7 +570,7 @@ void TweenModule::finish(TweenRecord& r, bool withCallbacks) {
     r.position = r.duration;
     r.isComplete = true;
     if (withCallbacks) {
-        if (r.hasUpdateCallback && !invoke(r, r.updateCallback, false)) return;
+        if (r.isUpdateCallbackSet && !invoke(r, r.updateCallback, false)) return;
         if (r.stepCompleteCallback && !invoke(r, r.stepCompleteCallback, false)) return;
     }
     if (r.kind == Kind::DelayedCall && !invoke(r, r.action, r.isAutoKill)) return;
@@ -630,7 +630,7 @@ bool TweenModule::childGoto(TweenRecord& c, double local, bool withCallbacks) {
     } else if (!setLoopPosition(c, loop, pos, withCallbacks)) {
         return false;
     }
-    if (withCallbacks && c.hasUpdateCallback && !invoke(c, c.updateCallback, false)) return false;
+    if (withCallbacks && c.isUpdateCallbackSet && !invoke(c, c.updateCallback, false)) return false;
     if (isDone && !c.isComplete) {
         c.isComplete = true;
         if (withCallbacks && c.completeCallback && !invoke(c, c.completeCallback, false)) return false;
@@ -714,7 +714,7 @@ bool TweenModule::moveHead(TweenRecord& s, double head, bool withCallbacks) {
                         c.position = local;
                         c.isComplete = false;
                         applyAt(c, 0, t);
-                        if (withCallbacks && c.hasUpdateCallback && !invoke(c, c.updateCallback, false))
+                        if (withCallbacks && c.isUpdateCallbackSet && !invoke(c, c.updateCallback, false))
                             return false;
                         continue;
                     }
@@ -789,7 +789,7 @@ void markDead(TweenRecord& r, int& tweens, int& sequences) {
 void runKillCallbacks(TweenRecord& r) {
     for (SequenceItem& it : r.items)
         if (it.child) runKillCallbacks(*it.child);
-    if (!r.killCallback || (r.hasTarget && !r.target)) return;
+    if (!r.killCallback || (r.isTargetSet && !r.target)) return;
     std::function<void()> cb = std::move(r.killCallback);
     r.killCallback = nullptr;
     cb();
@@ -799,11 +799,11 @@ void runKillCallbacks(TweenRecord& r) {
 void TweenModule::discard(TweenRecord& r, bool runKillCallbacksToo) {
     if (!r.isAlive) return;
     TweenRecord& root = *r.root;
-    bool callbacks = runKillCallbacksToo && !isShuttingDown && targetsAlive(root);
+    bool isCalling = runKillCallbacksToo && !isShuttingDown && targetsAlive(root);
     markDead(r, tweensAlive, sequencesAlive);
     if (&root == &r) graveyard.push_back(&r);
     isCompactNeeded = true;
-    if (callbacks) runKillCallbacks(r);
+    if (isCalling) runKillCallbacks(r);
 }
 
 void TweenModule::collect() {

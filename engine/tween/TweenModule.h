@@ -88,9 +88,9 @@ struct alignas(64) TweenRecord {
     bool isComplete = false;
     bool isIgnoringTimeScale = false;
     bool isNested = false;
-    bool hasTarget = false;
-    bool hasCurve = false;
-    bool hasUpdateCallback = false;
+    bool isTargetSet = false;
+    bool isCurveEase = false;
+    bool isUpdateCallbackSet = false;
     bool isKillPending = false;
     bool isRestartPending = false;
     bool isRestartDelayPending = false;
