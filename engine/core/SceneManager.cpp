@@ -126,10 +126,13 @@ void activate(detail::SceneState& st, detail::SceneData* s, LoadSceneMode mode) 
     {
         // Objects that the new scene's awake() creates belong to the new scene.
         SceneManager::CreationScope scope{Scene(s->handle)};
-        for (size_t i = 0; i < s->roots.size(); ++i) {
-            Ref<GameObject> root(s->roots[i].get());
+        // An awake() may move a root out (dontDestroyOnLoad) or destroy one, which shifts the
+        // list: walk a snapshot. Roots created meanwhile wake as they are made.
+        std::vector<Ref<GameObject>> roots;
+        roots.reserve(s->roots.size());
+        for (const auto& root : s->roots) roots.emplace_back(root.get());
+        for (const auto& root : roots)
             if (root) detail::ObjectAccess::activateLiveRecursive(root.get());
-        }
     }
     st.loaded.raise(Scene(s->handle), mode);
     Runtime::get().onSceneActivated();

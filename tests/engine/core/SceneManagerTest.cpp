@@ -118,6 +118,40 @@ TEST_F(SceneManagerTest, DontDestroyOnLoadSurvivesSingleLoads) {
     EXPECT_EQ(GameObject::find("keeper"), keeper);
 }
 
+// A root that keeps itself across loads, or removes another, from its awake().
+class Mover : public Cloneable<Mover> {
+public:
+    bool isKeeping = true;
+
+protected:
+    void awake() override {
+        events.push_back("awake:" + gameObject()->name());
+        if (isKeeping) {
+            SceneManager::dontDestroyOnLoad(gameObject());
+        } else if (GameObject* victim = GameObject::find("victim")) {
+            Object::destroyImmediate(victim);
+        }
+    }
+};
+
+TEST_F(SceneManagerTest, EveryRootWakesWhenAnEarlierAwakeMovesOrRemovesARoot) {
+    SceneManager::registerScene(2, "gamma", "scenes/gamma", [](SceneBuild& b) {
+        b.step([] {
+            GameObject::create("keeper")->addComponent<Mover>();
+            GameObject::create("next")->addComponent<Marker>();
+            GameObject::create("remover")->addComponent<Mover>()->isKeeping = false;
+            GameObject::create("victim")->addComponent<Marker>();
+            GameObject::create("last")->addComponent<Marker>();
+        });
+    });
+    SceneManager::loadScene(2);
+    rt.frames(1);
+    std::vector<std::string> awakes;
+    for (const auto& e : events)
+        if (e.rfind("awake:", 0) == 0) awakes.push_back(e);
+    EXPECT_EQ(awakes, (std::vector<std::string>{"awake:keeper", "awake:next", "awake:remover", "awake:last"}));
+}
+
 TEST_F(SceneManagerTest, UnknownSceneIsRefusedWithAnError) {
     EXPECT_EQ(SceneManager::loadSceneAsync(9), nullptr);
     SceneManager::loadScene("nowhere");
