@@ -1,19 +1,703 @@
 #include "game/content/LevelFlowContent.h"
 
-#include <type_traits>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/content/AssetLibrary.h"
+#include "game/content/GameContent.h"
+#include "game/duel/CardClickTutorial.h"
+#include "game/duel/CoinFlipMoveDraw.h"
+#include "game/duel/CoinFlipTutorial.h"
+#include "game/level/ABTest.h"
+#include "game/level/GameController.h"
+#include "game/level/GameSettings.h"
+#include "game/level/LevelObject.h"
+#include "game/services/APIManager.h"
+#include "game/services/AttributionManual.h"
 
 namespace game {
 
-void LevelFlowContent::loadThemes(const std::filesystem::path& assetsDir, GameContent& content, ContentErrors& errors) { (void)assetsDir; (void)content; (void)errors; }
+namespace {
 
-void LevelFlowContent::loadLevelObjects(const std::filesystem::path& assetsDir, GameContent& content, ContentErrors& errors) { (void)assetsDir; (void)content; (void)errors; }
+using Json = nlohmann::json;
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec3;
 
-void LevelFlowContent::buildTemplates(const GameContent& content, AssetLibrary& library) { (void)content; (void)library; }
+// The play area: the card table and both armies with their bases. Scenery may lie flat on
+// it (floor patches) but not stand on it.
+constexpr float kFieldHalfWidth = 32.f;
+constexpr float kFieldHalfDepth = 56.f;
 
-void LevelFlowContent::buildProgressObjects(const GameContent& content, const AssetLibrary& library) { (void)content; (void)library; }
+// Reads the fields of one JSON object, reporting each problem with its path.
+class Reader {
+public:
+    Reader(const Json& object, std::string path, const std::string& file, ContentErrors& errors)
+        : obj(object), at(std::move(path)), fileName(file), errs(errors) {}
 
-void LevelFlowContent::buildEnvironment(const GameContent& content) { (void)content; }
+    std::string field(const std::string& key) const { return at.empty() ? key : at + "." + key; }
+    void error(const std::string& key, const std::string& reason) const {
+        errs.add(fileName, field(key), reason);
+    }
+    bool has(const std::string& key) const { return obj.contains(key); }
+    const Json* find(const std::string& key) const {
+        auto it = obj.find(key);
+        return it == obj.end() ? nullptr : &*it;
+    }
 
-void LevelFlowContent::buildFlowObjects(const GameContent& content, const AssetLibrary& library) { (void)content; (void)library; }
+    std::optional<std::string> string(const std::string& key, bool isRequired) const {
+        const Json* v = find(key);
+        if (!v) {
+            if (isRequired) error(key, "is missing");
+            return std::nullopt;
+        }
+        if (!v->is_string()) {
+            error(key, std::string("must be a text, not ") + v->type_name());
+            return std::nullopt;
+        }
+        return v->get<std::string>();
+    }
+    std::optional<int> integer(const std::string& key, bool isRequired) const {
+        const Json* v = find(key);
+        if (!v) {
+            if (isRequired) error(key, "is missing");
+            return std::nullopt;
+        }
+        if (!v->is_number_integer() || v->get<int64_t>() < INT32_MIN || v->get<int64_t>() > INT32_MAX) {
+            error(key, "must be a 32-bit integer, not " + v->dump());
+            return std::nullopt;
+        }
+        return v->get<int>();
+    }
+    std::optional<float> number(const std::string& key) const {
+        const Json* v = find(key);
+        if (!v) return std::nullopt;
+        if (!v->is_number() || !std::isfinite(v->get<double>())) {
+            error(key, "must be a number, not " + v->dump());
+            return std::nullopt;
+        }
+        return v->get<float>();
+    }
+    std::optional<bool> boolean(const std::string& key) const {
+        const Json* v = find(key);
+        if (!v) return std::nullopt;
+        if (!v->is_boolean()) {
+            error(key, "must be true or false, not " + v->dump());
+            return std::nullopt;
+        }
+        return v->get<bool>();
+    }
+    std::optional<Vec3> vec3(const std::string& key) const {
+        const Json* v = find(key);
+        if (!v) return std::nullopt;
+        bool ok = v->is_array() && v->size() == 3;
+        for (size_t i = 0; ok && i < 3; ++i) ok = (*v)[i].is_number() && std::isfinite((*v)[i].get<double>());
+        if (!ok) {
+            error(key, "must be three numbers [x, y, z], not " + v->dump());
+            return std::nullopt;
+        }
+        return Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
+    }
+    // "#RRGGBB" or "#RRGGBBAA".
+    std::optional<Color> color(const std::string& key, bool isRequired) const {
+        std::optional<std::string> text = string(key, isRequired);
+        if (!text) return std::nullopt;
+        const std::string& s = *text;
+        bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+        for (size_t i = 1; ok && i < s.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(s[i])) != 0;
+        if (!ok) {
+            error(key, "\"" + s + "\" is not a colour (#RRGGBB or #RRGGBBAA)");
+            return std::nullopt;
+        }
+        auto channel = [&](size_t i) { return float(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.f; };
+        return Color(channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.f);
+    }
+    // Unknown keys are most often misspelt ones: say so rather than ignore them.
+    void onlyKeys(std::initializer_list<const char*> known) const {
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            bool isKnown = false;
+            for (const char* k : known) isKnown = isKnown || it.key() == k;
+            if (!isKnown) error(it.key(), "is not a known field");
+        }
+    }
+
+private:
+    const Json& obj;
+    std::string at;
+    const std::string& fileName;
+    ContentErrors& errs;
+};
+
+// The list under `key` of a file's top-level object; null (with a message) when absent.
+const Json* topList(const Json& root, const char* key, const std::string& file, ContentErrors& errors) {
+    if (!root.is_object()) {
+        errors.add(file, "", "is not a JSON object");
+        return nullptr;
+    }
+    auto it = root.find(key);
+    if (it == root.end() || !it->is_array()) {
+        errors.add(file, key, "must be a list");
+        return nullptr;
+    }
+    if (it->empty()) errors.add(file, key, "is empty");
+    return &*it;
+}
+
+Json parseJson(const std::string& text, const std::string& file, ContentErrors& errors) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        errors.add(file, "", std::string("is not valid JSON (") + e.what() + ")");
+        return Json();
+    }
+}
+
+bool readFile(const std::filesystem::path& path, std::string& text) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+std::optional<engine::PrimitiveType> primitiveByName(const std::string& name) {
+    static const std::map<std::string, engine::PrimitiveType> names = {
+        {"Cube", engine::PrimitiveType::Cube},         {"Sphere", engine::PrimitiveType::Sphere},
+        {"Capsule", engine::PrimitiveType::Capsule},   {"Cylinder", engine::PrimitiveType::Cylinder},
+        {"HexPrism", engine::PrimitiveType::HexPrism}, {"Quad", engine::PrimitiveType::Quad},
+        {"Coin", engine::PrimitiveType::Coin}};
+    auto it = names.find(name);
+    if (it == names.end()) return std::nullopt;
+    return it->second;
+}
+
+// Half the primitive's height along its own y axis.
+float halfHeight(engine::PrimitiveType p) {
+    switch (p) {
+        case engine::PrimitiveType::Capsule:
+        case engine::PrimitiveType::Cylinder:
+            return 1.f;
+        case engine::PrimitiveType::Coin:
+            return 0.05f;
+        default:
+            return 0.5f;
+    }
+}
+
+std::shared_ptr<engine::Material> skyMaterial(const std::string& name, Color top, Color horizon,
+                                              Color bottom) {
+    auto sky = engine::Material::create(engine::MaterialKind::Sky, top, name);
+    sky->setColor("_HorizonColor", horizon);
+    sky->setColor("_GroundColor", bottom);
+    return sky;
+}
+
+// One material per kind and colour, shared by every piece of scenery that uses it.
+class MaterialCache {
+public:
+    std::shared_ptr<engine::Material> get(engine::MaterialKind kind, Color c) {
+        auto key = std::make_tuple(int(kind), c.r, c.g, c.b, c.a);
+        auto it = cache.find(key);
+        if (it != cache.end()) return it->second;
+        auto m = engine::Material::create(kind, c);
+        cache.emplace(key, m);
+        return m;
+    }
+
+private:
+    std::map<std::tuple<int, float, float, float, float>, std::shared_ptr<engine::Material>> cache;
+};
+
+GameObject* meshObject(const std::string& name, Transform* parent, engine::PrimitiveType mesh,
+                       std::shared_ptr<engine::Material> material, Vec3 position, Vec3 scale,
+                       Vec3 rotation = Vec3(0.f)) {
+    GameObject* go = GameObject::create(name, parent);
+    go->transform()->setLocalPosition(position);
+    go->transform()->setLocalEulerAngles(rotation);
+    go->transform()->setLocalScale(scale);
+    go->addComponent<engine::MeshRenderer>(engine::Mesh::primitive(mesh), std::move(material));
+    return go;
+}
+
+engine::RectTransform* element(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
+                               Vec2 size) {
+    auto* rect = GameObject::create(name, parent)->addComponent<engine::RectTransform>();
+    rect->setAnchors(anchor, anchor);
+    rect->setPivot({0.5f, 0.5f});
+    rect->setAnchoredPosition(position);
+    rect->setSizeDelta(size);
+    return rect;
+}
+
+engine::RectTransform* stretched(const std::string& name, Transform* parent) {
+    auto* rect = GameObject::create(name, parent)->addComponent<engine::RectTransform>();
+    rect->setAnchors({0.f, 0.f}, {1.f, 1.f});
+    rect->setSizeDelta({0.f, 0.f});
+    return rect;
+}
+
+engine::Image* image(engine::RectTransform* rect, Color c, engine::ImageShape shape, float radius = 16.f) {
+    auto* img = rect->gameObject()->addComponent<engine::Image>();
+    img->setColor(c);
+    img->setShape(shape);
+    img->setCornerRadius(radius);
+    return img;
+}
+
+engine::Text* label(const std::string& name, Transform* parent, const std::string& text, int fontSize,
+                    Color c, Vec2 anchor = {0.5f, 0.5f}, Vec2 position = {0.f, 0.f}, Vec2 size = {0.f, 0.f}) {
+    engine::RectTransform* rect =
+        size == Vec2(0.f) ? stretched(name, parent) : element(name, parent, anchor, position, size);
+    auto* t = rect->gameObject()->addComponent<engine::Text>();
+    t->setText(text);
+    t->setFontSize(fontSize);
+    t->setColor(c);
+    t->setAlignment(engine::TextAnchor::MiddleCenter);
+    t->setRaycastTarget(false);
+    return t;
+}
+
+// The player's blue for the calls, gold and silver for the coin's faces.
+constexpr Color kPlayerBlue = Color::hex(0x3A7BFF);
+constexpr Color kGold = Color::hex(0xF2C14E);
+constexpr Color kGoldDark = Color::hex(0xB8862B);
+constexpr Color kSilver = Color::hex(0xD3D8E0);
+constexpr Color kSilverDark = Color::hex(0x8C96A5);
+constexpr Color kInk = Color::hex(0x1B2233);
+
+// One face of the flat coin: a rim, the face and its letter.
+void coinFace(const std::string& name, Transform* coin, Color rim, Color face, const std::string& letter) {
+    engine::RectTransform* root = stretched(name, coin);
+    image(root, rim, engine::ImageShape::Circle);
+    engine::RectTransform* inner =
+        element("Face", root->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {360.f, 360.f});
+    image(inner, face, engine::ImageShape::Circle)->setRaycastTarget(false);
+    root->gameObject()->getComponent<engine::Image>()->setRaycastTarget(false);
+    label("Letter", inner->transform(), letter, 200, rim);
+}
+
+engine::Button* callButton(const std::string& name, Transform* parent, Vec2 anchor, const std::string& text,
+                           Color c) {
+    engine::RectTransform* rect = element(name, parent, anchor, {0.f, 0.f}, {420.f, 170.f});
+    image(rect, c, engine::ImageShape::RoundedRectangle, 48.f);
+    auto* button = rect->gameObject()->addComponent<engine::Button>();
+    label("Label", rect->transform(), text, 72, Color::white());
+    return button;
+}
+
+// The flat coin and the call buttons on an overlay, and a 3D coin spinning over the table.
+void buildCoinFlip() {
+    GameObject* root = GameObject::create("CoinFlipMoveDraw");
+    root->addComponent<engine::CanvasGroup>();
+
+    auto* canvas = GameObject::create("CoinFlipCanvas", root->transform())->addComponent<engine::Canvas>();
+    canvas->setSortingOrder(30);
+    Transform* ui = canvas->transform();
+
+    engine::RectTransform* shade = stretched("Shade", ui);
+    image(shade, Color(0.04f, 0.06f, 0.12f, 0.35f), engine::ImageShape::Rectangle)->setRaycastTarget(false);
+
+    engine::RectTransform* banner = element("Banner", ui, {0.5f, 1.f}, {0.f, -300.f}, {920.f, 190.f});
+    image(banner, kInk.withAlpha(0.82f), engine::ImageShape::RoundedRectangle, 60.f)->setRaycastTarget(false);
+    label("Title", banner->transform(), "WHO MOVES FIRST?", 76, Color::white());
+
+    engine::RectTransform* coin = element("Coin", ui, {0.5f, 0.64f}, {0.f, 0.f}, {440.f, 440.f});
+    coinFace("Heads", coin->transform(), kGoldDark, kGold, "H");
+    coinFace("Tails", coin->transform(), kSilverDark, kSilver, "T");
+
+    label("WinInform", ui, "YOU MOVE FIRST!", 80, Color::hex(0x8FD0FF), {0.5f, 0.44f}, {0.f, 0.f},
+          {1000.f, 140.f});
+    label("LoseInform", ui, "OPPONENT MOVES FIRST", 72, Color::hex(0xFF9A90), {0.5f, 0.44f}, {0.f, 0.f},
+          {1000.f, 140.f});
+
+    label("CallHint", ui, "Call the coin", 56, Color::white().withAlpha(0.9f), {0.5f, 0.29f}, {0.f, 0.f},
+          {900.f, 90.f});
+    callButton("HeadsBtn", ui, {0.28f, 0.19f}, "HEADS", kPlayerBlue);
+    callButton("TailsBtn", ui, {0.72f, 0.19f}, "TAILS", kPlayerBlue);
+
+    // Tails up at rest, heads up after half a turn about x.
+    auto gold = engine::Material::create(engine::MaterialKind::Lit, kGold, "CoinHeads");
+    auto silver = engine::Material::create(engine::MaterialKind::Lit, kSilver, "CoinTails");
+    auto rim = engine::Material::create(engine::MaterialKind::Lit, kGoldDark, "CoinRim");
+    GameObject* coin3D = meshObject("FlipCoin3D", root->transform(), engine::PrimitiveType::Coin, rim,
+                                    {0.f, 14.f, -12.f}, Vec3(9.f));
+    meshObject("TailsFace", coin3D->transform(), engine::PrimitiveType::Coin, silver, {0.f, 0.012f, 0.f},
+               {0.9f, 0.8f, 0.9f});
+    meshObject("HeadsFace", coin3D->transform(), engine::PrimitiveType::Coin, gold, {0.f, -0.012f, 0.f},
+               {0.9f, 0.8f, 0.9f});
+
+    root->addComponent<CoinFlipMoveDraw>();
+}
+
+// A bobbing tag between the call buttons.
+void buildCoinFlipHint() {
+    GameObject* root = GameObject::create("CoinFlipTutorial");
+    auto* canvas = root->addComponent<engine::Canvas>();
+    canvas->setSortingOrder(31);
+    engine::RectTransform* pointer =
+        element("Pointer", root->transform(), {0.5f, 0.34f}, {0.f, 0.f}, {560.f, 120.f});
+    image(pointer, Color::white().withAlpha(0.95f), engine::ImageShape::RoundedRectangle, 60.f)
+        ->setRaycastTarget(false);
+    label("Text", pointer->transform(), "Tap heads or tails!", 54, kInk);
+    engine::RectTransform* tip =
+        element("Tip", pointer->transform(), {0.5f, 0.f}, {0.f, -26.f}, {52.f, 52.f});
+    image(tip, Color::white().withAlpha(0.95f), engine::ImageShape::Circle)->setRaycastTarget(false);
+    root->addComponent<CoinFlipTutorial>();
+}
+
+// A glowing arrow above the card with a sparkle ring on it.
+void buildCardClickHint() {
+    GameObject* root = GameObject::create("CardClickTutorial");
+    auto glow = engine::Material::create(engine::MaterialKind::Glow, Color::hex(0xFFD54A), "HintGlow");
+    glow->setFloat("_SpeedMul", 3.f);
+    GameObject* pointer = GameObject::create("Pointer", root->transform());
+    pointer->transform()->setLocalPosition({0.f, 6.f, 0.f});
+    meshObject("Shaft", pointer->transform(), engine::PrimitiveType::Cylinder, glow, {0.f, 2.2f, 0.f},
+               {0.7f, 1.4f, 0.7f});
+    meshObject("Head", pointer->transform(), engine::PrimitiveType::Cube, glow, {0.f, 0.f, 0.f},
+               {1.9f, 1.9f, 0.7f}, {0.f, 0.f, 45.f});
+    auto* sparkle = GameObject::create("Sparkle", root->transform())->addComponent<engine::ParticleSystem>();
+    sparkle->transform()->setLocalPosition({0.f, 0.6f, 0.f});
+    sparkle->transform()->setLocalEulerAngles({-90.f, 0.f, 0.f});
+    sparkle->duration = 1.f;
+    sparkle->rateOverTime = 14.f;
+    sparkle->startLifetime = engine::FloatRange(0.5f, 0.9f);
+    sparkle->startSpeed = engine::FloatRange(2.f, 4.f);
+    sparkle->startSize = engine::FloatRange(0.3f, 0.6f);
+    sparkle->startColor = engine::ColorRange(Color::hex(0xFFE27A), Color::hex(0xFFFFFF));
+    sparkle->shape = engine::ParticleShape::Cone;
+    sparkle->shapeAngle = 35.f;
+    sparkle->shapeRadius = 3.f;
+    sparkle->isUnscaledTime = true;
+    sparkle->material = glow;
+    root->addComponent<CardClickTutorial>();
+}
+
+// The render settings a level starts from before its theme applies: a clear day.
+constexpr Color kInitSkyTop = Color::hex(0x5AA9F0);
+constexpr Color kInitHorizon = Color::hex(0xCDEBFF);
+constexpr Color kInitSkyBottom = Color::hex(0x8DB36A);
+
+}  // namespace
+
+std::vector<SettingConfig> LevelFlowContent::parseThemes(const std::string& jsonText, const std::string& file,
+                                                         ContentErrors& errors) {
+    std::vector<SettingConfig> themes;
+    Json root = parseJson(jsonText, file, errors);
+    if (root.is_null()) return themes;
+    const Json* list = topList(root, "themes", file, errors);
+    if (!list) return themes;
+    std::set<int> ids;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const Json& item = (*list)[i];
+        std::string at = "themes[" + std::to_string(i) + "]";
+        if (!item.is_object()) {
+            errors.add(file, at, "must be an object");
+            continue;
+        }
+        Reader r(item, at, file, errors);
+        r.onlyKeys({"settingID", "name", "ambienceSoundID", "skyBox", "skyColor", "equatorColor",
+                    "groundColor", "fogColor", "verticalFogColor"});
+        SettingConfig theme;
+        std::optional<int> id = r.integer("settingID", true);
+        if (id) {
+            theme.settingID = *id;
+            // The first theme of a number wins at run time; a second one is an authoring slip.
+            if (!ids.insert(*id).second)
+                r.error("settingID", std::to_string(*id) + " is used by an earlier theme");
+        }
+        std::string name = r.string("name", false).value_or("theme " + std::to_string(theme.settingID));
+        theme.ambienceSoundID = r.string("ambienceSoundID", false).value_or("");
+        if (const Json* sky = r.find("skyBox")) {
+            if (!sky->is_object()) {
+                r.error("skyBox", "must be an object with top, horizon and bottom colours");
+            } else {
+                Reader s(*sky, r.field("skyBox"), file, errors);
+                s.onlyKeys({"top", "horizon", "bottom"});
+                auto top = s.color("top", true);
+                auto horizon = s.color("horizon", true);
+                auto bottom = s.color("bottom", true);
+                if (top && horizon && bottom)
+                    theme.skyBox = skyMaterial(name + " Sky", *top, *horizon, *bottom);
+            }
+        }
+        auto apply = [&](const char* key, bool& flag, Color& value) {
+            if (auto c = r.color(key, false)) {
+                flag = true;
+                value = *c;
+            }
+        };
+        apply("skyColor", theme.changeSkyColor, theme.skyColor);
+        apply("equatorColor", theme.changeEquatorColor, theme.equatorColor);
+        apply("groundColor", theme.changeGroundColor, theme.groundColor);
+        apply("fogColor", theme.changeFogColor, theme.fogColor);
+        apply("verticalFogColor", theme.changeVerticalFogColor, theme.verticalFogColor);
+        themes.push_back(std::move(theme));
+    }
+    return themes;
+}
+
+std::vector<LevelObjectSpec> LevelFlowContent::parseLevelObjects(const std::string& jsonText,
+                                                                 const std::string& file,
+                                                                 const std::vector<SettingConfig>& themes,
+                                                                 ContentErrors& errors) {
+    std::vector<LevelObjectSpec> specs;
+    Json root = parseJson(jsonText, file, errors);
+    if (root.is_null()) return specs;
+    const Json* list = topList(root, "levelObjects", file, errors);
+    if (!list) return specs;
+    std::set<std::string> names;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const Json& item = (*list)[i];
+        std::string at = "levelObjects[" + std::to_string(i) + "]";
+        if (!item.is_object()) {
+            errors.add(file, at, "must be an object");
+            continue;
+        }
+        Reader r(item, at, file, errors);
+        r.onlyKeys({"name", "settingsID", "camera", "props"});
+        LevelObjectSpec spec;
+        if (auto name = r.string("name", true)) {
+            spec.name = *name;
+            if (spec.name.empty())
+                r.error("name", "is empty");
+            else if (!names.insert(spec.name).second)
+                r.error("name", "\"" + spec.name + "\" is used twice");
+        }
+        if (auto id = r.integer("settingsID", true)) {
+            spec.settingsID = *id;
+            bool isKnown = false;
+            for (const auto& t : themes) isKnown = isKnown || t.settingID == *id;
+            if (!isKnown && !themes.empty())
+                r.error("settingsID", std::to_string(*id) + " names no theme of assets/themes.json");
+        }
+        if (const Json* cam = r.find("camera")) {
+            if (!cam->is_object()) {
+                r.error("camera", "must be an object");
+            } else {
+                Reader c(*cam, r.field("camera"), file, errors);
+                c.onlyKeys({"followX", "followY", "addDist", "lookAt"});
+                spec.cameraFollowX = c.boolean("followX").value_or(false);
+                spec.cameraFollowY = c.boolean("followY").value_or(false);
+                if (auto d = c.number("addDist")) {
+                    if (*d < 0.f)
+                        c.error("addDist", "must not be negative");
+                    else
+                        spec.cameraAddDist = *d;
+                }
+                spec.cameraLookAt = c.string("lookAt", false).value_or("");
+            }
+        }
+        const Json* props = r.find("props");
+        if (!props || !props->is_array()) {
+            r.error("props", "must be a list");
+        } else {
+            for (size_t k = 0; k < props->size(); ++k) {
+                const Json& p = (*props)[k];
+                std::string pat = r.field("props[" + std::to_string(k) + "]");
+                if (!p.is_object()) {
+                    errors.add(file, pat, "must be an object");
+                    continue;
+                }
+                Reader pr(p, pat, file, errors);
+                pr.onlyKeys({"name", "mesh", "kind", "position", "rotation", "scale", "color"});
+                LevelObjectSpec::Prop prop;
+                prop.name = pr.string("name", false).value_or("Prop");
+                if (auto mesh = pr.string("mesh", true)) {
+                    prop.mesh = *mesh;
+                    if (auto prim = primitiveByName(*mesh))
+                        prop.primitive = *prim;
+                    else
+                        pr.error(
+                            "mesh",
+                            "\"" + *mesh +
+                                "\" is not a mesh (Cube, Sphere, Capsule, Cylinder, HexPrism, Quad, Coin)");
+                }
+                if (auto kind = pr.string("kind", false)) {
+                    if (*kind == "lit")
+                        prop.kind = engine::MaterialKind::Lit;
+                    else if (*kind == "unlit")
+                        prop.kind = engine::MaterialKind::Unlit;
+                    else if (*kind == "glow")
+                        prop.kind = engine::MaterialKind::Glow;
+                    else
+                        pr.error("kind", "\"" + *kind + "\" is not lit, unlit or glow");
+                }
+                prop.position = pr.vec3("position").value_or(Vec3(0.f));
+                prop.rotation = pr.vec3("rotation").value_or(Vec3(0.f));
+                prop.scale = pr.vec3("scale").value_or(Vec3(1.f));
+                if (prop.scale.x <= 0.f || prop.scale.y <= 0.f || prop.scale.z <= 0.f)
+                    pr.error("scale", "must be above 0 on every axis");
+                prop.color = pr.color("color", false).value_or(Color::white());
+                float top = prop.position.y + prop.scale.y * halfHeight(prop.primitive);
+                if (std::fabs(prop.position.x) < kFieldHalfWidth &&
+                    std::fabs(prop.position.z) < kFieldHalfDepth && top > 0.05f) {
+                    std::ostringstream where;
+                    where << "stands on the field (x " << prop.position.x << ", z " << prop.position.z
+                          << ") and would hide the duel";
+                    errors.add(file, pat, where.str());
+                }
+                spec.props.push_back(std::move(prop));
+            }
+        }
+        if (!spec.cameraLookAt.empty()) {
+            bool isFound = false;
+            for (const auto& p : spec.props) isFound = isFound || p.name == spec.cameraLookAt;
+            if (!isFound)
+                r.error("camera.lookAt", "\"" + spec.cameraLookAt + "\" names no prop of this level object");
+        }
+        specs.push_back(std::move(spec));
+    }
+    return specs;
+}
+
+void LevelFlowContent::loadThemes(const std::filesystem::path& assetsDir, GameContent& content,
+                                  ContentErrors& errors) {
+    const std::string file = "assets/themes.json";
+    std::string text;
+    if (!readFile(assetsDir / "themes.json", text)) {
+        errors.add(file, "", "is missing");
+        return;
+    }
+    content.themes = parseThemes(text, file, errors);
+}
+
+void LevelFlowContent::loadLevelObjects(const std::filesystem::path& assetsDir, GameContent& content,
+                                        ContentErrors& errors) {
+    const std::string file = "assets/level_objects.json";
+    std::string text;
+    if (!readFile(assetsDir / "level_objects.json", text)) {
+        errors.add(file, "", "is missing");
+        return;
+    }
+    content.levelObjects = parseLevelObjects(text, file, content.themes, errors);
+}
+
+void LevelFlowContent::buildTemplates(const GameContent& content, AssetLibrary& library) {
+    MaterialCache materials;
+    for (const LevelObjectSpec& spec : content.levelObjects) {
+        GameObject* root = GameObject::create(spec.name);
+        // Inactive, so the copy wakes only once the store has marked it as the one that plays.
+        root->setActive(false);
+        auto* level = root->addComponent<LevelObject>();
+        level->settingsID = spec.settingsID;
+        level->cameraFollowX = spec.cameraFollowX;
+        level->cameraFollowY = spec.cameraFollowY;
+        level->cameraAddDist = spec.cameraAddDist;
+        GameObject* scenery = GameObject::create("Scenery", root->transform());
+        for (const auto& prop : spec.props) {
+            GameObject* go =
+                meshObject(prop.name, scenery->transform(), prop.primitive,
+                           materials.get(prop.kind, prop.color), prop.position, prop.scale, prop.rotation);
+            if (!spec.cameraLookAt.empty() && prop.name == spec.cameraLookAt && !level->cameraLookAtObject)
+                level->cameraLookAtObject = go->transform();
+        }
+        library.levelsPrefabs.emplace_back(root);
+    }
+}
+
+// The A/B test comes first: it erases the data of a changed test version and hands the build
+// text to the game-analytics client before the progress store reads any stored value and
+// initialises that client. Awake order is root order.
+void LevelFlowContent::buildProgressObjects(const GameContent& content, const AssetLibrary& library) {
+    const GameConfig& config = content.config;
+    auto* ab = GameObject::create("ABTest")->addComponent<ABTest>();
+    ab->ABTestVersion = config.abTestVersion;
+    ab->baseAnalyticsVersion = config.baseAnalyticsVersion;
+    ab->ABTestSettings.resize(size_t(std::max(0, config.abTestVariants)));
+
+    auto* store = GameObject::create("GameSettings")->addComponent<GameSettings>();
+    store->CLEAR_SAVES = config.clearSaves;
+    store->baseCard = library.baseCard;
+    store->levelsPrefabs = library.levelsPrefabs;
+    store->levelsDatas = content.levels;
+    store->settingsConfig = content.themes;
+    store->levelsChangeFaderPrefab = library.levelsChangeFaderPrefab;
+}
+
+void LevelFlowContent::buildEnvironment(const GameContent& content) {
+    (void)content;
+    // Behind and above the player's army, looking at the table: both armies show in portrait.
+    GameObject* camGo = GameObject::create("Main Camera");
+    camGo->setTag("MainCamera");
+    auto* cam = camGo->addComponent<engine::Camera>();
+    cam->setFieldOfView(60.f);
+    cam->setNearClipPlane(0.5f);
+    cam->setFarClipPlane(1200.f);
+    cam->setClearFlags(engine::CameraClearFlags::Skybox);
+    camGo->transform()->setPosition({0.f, 88.f, -90.f});
+    camGo->transform()->lookAt({0.f, 0.f, 8.f});
+
+    GameObject* lightGo = GameObject::create("Directional Light");
+    auto* light = lightGo->addComponent<engine::Light>();
+    light->setColor(Color::hex(0xFFF4E0));
+    light->setIntensity(1.05f);
+    lightGo->transform()->setEulerAngles({52.f, -28.f, 0.f});
+
+    auto ground = engine::Material::create(engine::MaterialKind::Lit, Color::hex(0x6F8F55), "Ground");
+    meshObject("Ground", nullptr, engine::PrimitiveType::Cube, ground, {0.f, -0.6f, 60.f},
+               {900.f, 1.f, 1100.f});
+
+    // A band of haze across the far end of the view; themes recolour it.
+    auto haze =
+        engine::Material::create(engine::MaterialKind::Unlit, Color::hex(0xE2F1FB, 0.6f), "VerticalFog");
+    meshObject("VerticalFog", nullptr, engine::PrimitiveType::Quad, haze, {0.f, 16.f, 270.f},
+               {1600.f, 32.f, 1.f});
+
+    using engine::RenderSettings;
+    RenderSettings::setSkybox(skyMaterial("Default Sky", kInitSkyTop, kInitHorizon, kInitSkyBottom));
+    RenderSettings::setAmbientSkyColor(Color::hex(0xB4D4F2));
+    RenderSettings::setAmbientEquatorColor(Color::hex(0xC9D6B0));
+    RenderSettings::setAmbientGroundColor(Color::hex(0x6B7A4E));
+    RenderSettings::setFog(true);
+    RenderSettings::setFogMode(engine::FogMode::Linear);
+    RenderSettings::setFogColor(Color::hex(0xD4EAF7));
+    RenderSettings::setFogStartDistance(170.f);
+    RenderSettings::setFogEndDistance(520.f);
+}
+
+void LevelFlowContent::buildFlowObjects(const GameContent& content, const AssetLibrary& library) {
+    (void)library;
+    GameObject::create("GameController")->addComponent<GameController>();
+    buildCoinFlip();
+    buildCoinFlipHint();
+    buildCardClickHint();
+    // The call buttons need the pointer routed to the UI.
+    GameObject::create("EventSystem")->addComponent<engine::EventSystem>();
+    GameObject::create("APIManager")->addComponent<APIManager>();
+
+    const GameConfig& config = content.config;
+    auto* attribution = GameObject::create("AttributionManual")->addComponent<AttributionManual>();
+    attribution->devKey = config.attributionDevKey;
+    attribution->appID = config.attributionAppId;
+    attribution->isDebug = config.attributionDebug;
+    attribution->getConversionData = config.attributionConversionData;
+}
 
 }  // namespace game

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "game/content/ContentError.h"
+#include "game/content/LevelObjectSpec.h"
+#include "game/level/SettingConfig.h"
 
 namespace game {
 
@@ -14,9 +18,20 @@ class AssetLibrary;
 
 class LevelFlowContent {
 public:
-    static void loadThemes(const std::filesystem::path& assetsDir, GameContent& content, ContentErrors& errors);
+    // Read <assetsDir>/themes.json and <assetsDir>/level_objects.json (after the themes).
+    static void loadThemes(const std::filesystem::path& assetsDir, GameContent& content,
+                           ContentErrors& errors);
     static void loadLevelObjects(const std::filesystem::path& assetsDir, GameContent& content,
                                  ContentErrors& errors);
+    // Parse and check one file's text; `file` names it in the messages.
+    static std::vector<SettingConfig> parseThemes(const std::string& jsonText, const std::string& file,
+                                                  ContentErrors& errors);
+    // Every level object's settingsID must name one of `themes`.
+    static std::vector<LevelObjectSpec> parseLevelObjects(const std::string& jsonText,
+                                                          const std::string& file,
+                                                          const std::vector<SettingConfig>& themes,
+                                                          ContentErrors& errors);
+    // The level templates (a LevelObject at each root, the scenery below) into levelsPrefabs.
     static void buildTemplates(const GameContent& content, AssetLibrary& library);
     // Into the scene being built, in this order.
     static void buildProgressObjects(const GameContent& content, const AssetLibrary& library);

@@ -8,18 +8,40 @@
 
 namespace game {
 
+class BaseCardsPlayer;
+class Card;
+struct GameDealData;
+
 class CardClickTutorial : public engine::Cloneable<CardClickTutorial> {
 public:
+    // How many times the hint has been answered by a pick.
     int32_t timesShowed = 0;
+    // The hint has been placed at least once.
     bool isActive = false;
+    // Checks let pass before the first placement.
     int32_t delayFrames = 0;
+
+    struct Scan {
+        // Something on the table is still dealt out or flying: no choice yet.
+        bool isTableMoving = false;
+        // The free card that raises the player's number most; null when none raises it.
+        Card* best = nullptr;
+    };
+    // The card the hint points at in `deal` for `player`.
+    static Scan findBestCard(const GameDealData& deal, const BaseCardsPlayer& player);
 
 protected:
     void awake() override;
     void update() override;
+    // The deal the hint looks at: the table's current deal.
+    virtual const GameDealData* currentDeal() const;
 
 private:
     void placementCheck();
+    void recheckAfter(float seconds);
+    // Shows the hint and starts its animations and particles afresh.
+    void show();
+    static BaseCardsPlayer* humanPlayer();
 };
 
 }  // namespace game

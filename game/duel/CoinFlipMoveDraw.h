@@ -7,10 +7,12 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Math.h"
+#include "engine/tween/AnimationCurve.h"
 
 namespace engine {
 class Button;
-}
+class Canvas;
+}  // namespace engine
 
 namespace game {
 
@@ -18,6 +20,11 @@ class CoinFlipMoveDraw : public engine::Cloneable<CoinFlipMoveDraw> {
 public:
     static inline engine::Ref<CoinFlipMoveDraw> current;
 
+    // Flip progress (0 to 1) to spin progress (0 to 1); must map 0 to 0 and 1 to 1.
+    engine::tween::AnimationCurve easeCurve{
+        {0.f, 0.f, 0.f, 1.f}, {0.5f, 0.5f, 0.53f, 0.53f}, {1.f, 1.f, 1.f, 0.f}};
+    // Found at creation, each only when active then.
+    engine::Ref<engine::Canvas> overlay;
     engine::Ref<engine::GameObject> coinCont;
     engine::Ref<engine::GameObject> heads;
     engine::Ref<engine::GameObject> tails;
@@ -29,14 +36,24 @@ public:
     engine::Ref<engine::GameObject> loseInform;
     engine::Ref<engine::Button> headsBtn;
     engine::Ref<engine::Button> tailsBtn;
+    // The draw has not finished.
     bool isActive = true;
     bool headsSelected = false;
     engine::Vec3 initCoinContLocScale{1.f};
     bool checkedFirstLevel = false;
+    // The face shown when the spin starts.
     bool startFlipIsHeads = false;
+    // Half-turns of the spin.
     int32_t numFlips = 0;
+    // Set when the spin ends: the coin landed on the player's call.
+    bool isPlayerWinner = false;
 
     bool isFlipping() const { return flipping; }
+    // Shown, and the player has not called yet.
+    bool isWaitingForCall() const { return isActive && !isCalled && !flipping; }
+    // The start face after an even number of half-turns, the other one after an odd number.
+    bool finalFaceIsHeads() const { return (numFlips % 2 == 0) == startFlipIsHeads; }
+
     void onHeadsBtnClick();
     void onTailsBtnClick();
     void startFlipping();
@@ -49,7 +66,12 @@ protected:
     void remapRefs(engine::RefRemap& map) override;
 
 private:
+    void onCall(bool isHeads);
+    // Starts the level with the winner of the draw moving first.
+    static void startLevel(bool firstMoveIsPlayer);
+
     bool flipping = false;
+    bool isCalled = false;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@ namespace game {
 
 class CoinFlipTutorial : public engine::Cloneable<CoinFlipTutorial> {
 public:
+    // The hint has been shown in this scene.
     bool isActive = false;
 
 protected:

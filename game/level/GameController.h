@@ -17,14 +17,20 @@ public:
 
     bool gameFinished = false;
     bool isWin = false;
+    // Real time since the process started when the level started, in seconds.
     float levelStartTime = 0.f;
     bool inited = false;
     bool isSceneChanging = false;
+    // The world map was opened over this level when the scene started.
+    bool isMapOpened = false;
 
     static inline engine::Ref<GameController> current;
+    // The level of the current game scene has started; cleared when a controller is created.
     static inline bool GameStarted{false};
     static inline std::vector<Callback> gameStartCallbacks;
+    // The check for a level left unfinished in the previous run has run in this run.
     static inline bool checkedRunSendLevelFisnishEvent{false};
+    // Do not open the world map when the next game scene starts.
     static inline bool SkipMapShowThisTime{false};
     static inline Callback curInterstitialEndCalback;
     static inline float beforeInterWasTimeScale{1.f};
@@ -32,13 +38,18 @@ public:
     // True when there is no current controller or its level has ended.
     static bool GameFinished();
     static void AddOnGameStartedCallback(Callback callback);
+    // Starts the level once: callbacks, the start count, analytics, the unfinished-level mark.
     static void StartGame();
     static void OnCancelRevive();
     static void Revive();
+    // No ad is shown: the callback runs at once, in the same frame. Always false.
     static bool ShowInterstitial(Callback interstitialEndCalback, const std::string& placement);
     static bool ShowInterstitial(const std::string& placement);
     // "LEVEL" and the level counter: "LEVEL12".
     static std::string getLevelStr();
+    // Who moves first where no coin flip decides: from the current level data (player
+    // first without one).
+    static bool resolveFirstMoveIsPlayer();
 
     void init();
     void onWin(float winFSDelay);
@@ -51,11 +62,16 @@ public:
 
 protected:
     void awake() override;
+    void onEnable() override;
     void start() override;
     void onDestroy() override;
 
 private:
     engine::Coroutine leaveCheck();
+    void startLeaveCheck();
+    // "level_finish" with its keys in order, then a flush; the level no longer counts as unfinished.
+    void sendLevelFinish(const char* result, bool isProgressInteger, int timeSeconds);
+    int secondsSinceLevelStart() const;
 };
 
 }  // namespace game

@@ -13,7 +13,11 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/StoredSettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/TweenEngine.h"
 #include "game/common/ArrayTools.h"
+#include "game/common/SceneObjectHelper.h"
 #include "game/level/GameController.h"
 #include "game/level/LevelObject.h"
 #include "game/services/Services.h"
@@ -77,6 +81,7 @@ void GameSettings::awake() {
 
 void GameSettings::firstStartWork() {
     Services::gameAnalytics().initialize();
+    engine::tween::setCapacity(1400, 150);
     captureInitialTheme();
 }
 
@@ -185,9 +190,49 @@ int GameSettings::chooseLevelData() {
     return pick;
 }
 
-void GameSettings::captureInitialTheme() {}
+void GameSettings::captureInitialTheme() {
+    using engine::RenderSettings;
+    initSkyBoxMat = RenderSettings::skybox();
+    initSkyColor = RenderSettings::ambientSkyColor();
+    initEquatorColor = RenderSettings::ambientEquatorColor();
+    initGroundColor = RenderSettings::ambientGroundColor();
+    initFogColor = RenderSettings::fogColor();
+}
 
-void GameSettings::applyTheme(int settingsID) { (void)settingsID; }
+// Every level starts from the initial theme, so a theme shows only its own overrides.
+void GameSettings::applyTheme(int settingsID) {
+    using engine::RenderSettings;
+    RenderSettings::setSkybox(initSkyBoxMat);
+    RenderSettings::setAmbientSkyColor(initSkyColor);
+    RenderSettings::setAmbientEquatorColor(initEquatorColor);
+    RenderSettings::setAmbientGroundColor(initGroundColor);
+    RenderSettings::setFogColor(initFogColor);
+    if (settingsConfig.empty()) return;
+
+    const SettingConfig* theme = nullptr;
+    for (const auto& candidate : settingsConfig) {
+        if (candidate.settingID == settingsID) {
+            theme = &candidate;
+            break;
+        }
+    }
+    if (!theme) return;
+    if (theme->skyBox) RenderSettings::setSkybox(theme->skyBox);
+    if (theme->changeSkyColor) RenderSettings::setAmbientSkyColor(theme->skyColor);
+    if (theme->changeEquatorColor) RenderSettings::setAmbientEquatorColor(theme->equatorColor);
+    if (theme->changeGroundColor) RenderSettings::setAmbientGroundColor(theme->groundColor);
+    if (theme->changeFogColor) RenderSettings::setFogColor(theme->fogColor);
+    if (theme->changeVerticalFogColor) {
+        engine::GameObject* fog = SceneObjectHelper::getSceneObjectByName("VerticalFog");
+        auto* renderer = fog ? fog->getComponent<engine::Renderer>() : nullptr;
+        // A copy for this renderer: the shared material keeps its authored colour.
+        if (renderer && renderer->sharedMaterial()) {
+            std::shared_ptr<engine::Material> copy = renderer->sharedMaterial()->copy();
+            copy->setColor("_Color", theme->verticalFogColor);
+            renderer->setMaterial(std::move(copy));
+        }
+    }
+}
 
 int GameSettings::curLevel() { return cached(_curLevel, "Level", 1); }
 void GameSettings::setCurLevel(int value) { writeThrough(_curLevel, "Level", value); }

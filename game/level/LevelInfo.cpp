@@ -1,13 +1,21 @@
 #include "game/level/LevelInfo.h"
 
-#include <type_traits>
+#include "engine/ui/Text.h"
+#include "game/common/SceneObjectHelper.h"
+#include "game/level/GameSettings.h"
 
 namespace game {
 
-void LevelInfo::awake() { }
+void LevelInfo::awake() {
+    levelTF = SceneObjectHelper::getChildComponentByName<engine::Text>(gameObject(), "LevelTF");
+}
 
-void LevelInfo::start() { }
+void LevelInfo::start() {
+    if (levelTF) levelTF->setText(levelPrefix + std::to_string(GameSettings::curLevel()));
+}
 
-void LevelInfo::remapRefs(engine::RefRemap& map) { (void)map; }
+void LevelInfo::remapRefs(engine::RefRemap& map) {
+    map(levelTF);
+}
 
 }  // namespace game

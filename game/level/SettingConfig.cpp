@@ -1,9 +1,22 @@
 #include "game/level/SettingConfig.h"
 
-#include <type_traits>
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "game/common/SceneObjectHelper.h"
 
 namespace game {
 
-void SettingConfig::grabTheme() { }
+void SettingConfig::grabTheme() {
+    using engine::RenderSettings;
+    skyBox = RenderSettings::skybox();
+    fogColor = RenderSettings::fogColor();
+    skyColor = RenderSettings::ambientSkyColor();
+    equatorColor = RenderSettings::ambientEquatorColor();
+    groundColor = RenderSettings::ambientGroundColor();
+    if (engine::GameObject* fog = SceneObjectHelper::getSceneObjectByName("VerticalFog")) {
+        auto* renderer = fog->getComponent<engine::Renderer>();
+        if (renderer && renderer->sharedMaterial()) verticalFogColor = renderer->sharedMaterial()->color();
+    }
+}
 
 }  // namespace game

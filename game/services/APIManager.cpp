@@ -1,28 +1,60 @@
 #include "game/services/APIManager.h"
 
-#include <type_traits>
+#include "engine/core/ProcessState.h"
+#include "game/ui/GameStartLoadingOverlay.h"
 
 namespace game {
 
+namespace {
+engine::ProcessState::Registrar resetStatics([] {
+    APIManager::instance = nullptr;
+    APIManager::LastRewardedAdCallElapsedSec = 1000000.f;
+    APIManager::bannerShowLevel = 0;
+});
+}  // namespace
 
-bool APIManager::IsRewardedAdReady() { return {}; }
+bool APIManager::IsRewardedAdReady() {
+    return false;
+}
 
-bool APIManager::ShowRewardedAd(Callback onSuccess, Callback onFail, const std::string& trackPlacement) { (void)onSuccess; (void)onFail; (void)trackPlacement; return {}; }
+bool APIManager::ShowRewardedAd(Callback onSuccess, Callback onFail, const std::string& trackPlacement) {
+    (void)onSuccess;
+    (void)onFail;
+    (void)trackPlacement;
+    return false;
+}
 
-bool APIManager::IsInterstitialReady() { return {}; }
+bool APIManager::IsInterstitialReady() {
+    return false;
+}
 
-bool APIManager::ShowInterstitial(const std::string& trackPlacement, Callback interstitialEndCalback) { (void)trackPlacement; (void)interstitialEndCalback; return {}; }
+bool APIManager::ShowInterstitial(const std::string& trackPlacement, Callback interstitialEndCalback) {
+    (void)trackPlacement;
+    (void)interstitialEndCalback;
+    return false;
+}
 
-void APIManager::ShowBanner() { }
+void APIManager::ShowBanner() {}
 
-void APIManager::HideBanner(bool destroy) { (void)destroy; }
+void APIManager::HideBanner(bool destroy) {
+    (void)destroy;
+}
 
-bool APIManager::AppliesConsestDialog() { return {}; }
+bool APIManager::AppliesConsestDialog() {
+    return false;
+}
 
-float APIManager::getLastAdElapsedSec() { return {}; }
+float APIManager::getLastAdElapsedSec() {
+    return 0.f;
+}
 
-bool APIManager::active() { return {}; }
+bool APIManager::active() {
+    return bool(instance);
+}
 
-void APIManager::start() { }
+// The facade is up: the start-up cover may go.
+void APIManager::start() {
+    GameStartLoadingOverlay::Deactivate();
+}
 
 }  // namespace game
