@@ -11,9 +11,6 @@ namespace engine::detail {
 
 namespace {
 
-// Shapes thinner than this are padded, since Bullet cannot handle flat convex shapes.
-constexpr float kMinExtent = 1e-4f;
-
 // Ray against one shape; every hit counts, the nearest wins.
 struct SingleShapeRay : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
@@ -39,19 +36,25 @@ float farthestCorner(const btVector3& from, const btVector3& mn, const btVector3
 
 }  // namespace
 
-PhysicsBody::PhysicsBody(btDiscreteDynamicsWorld& w, GameObject& go, Rigidbody* rb)
-    : gameObject(&go), transform(go.transform()), rigidbody(rb), world(w) {
+PhysicsBody::PhysicsBody(btDiscreteDynamicsWorld& w, ShapeCache& shapes, ObjectPool& objects, GameObject& go,
+                         Rigidbody* rb)
+    : gameObject(&go),
+      transform(go.transform()),
+      rigidbody(rb),
+      world(w),
+      shapeCache(shapes),
+      objectPool(objects) {
     lastPose.setIdentity();
     // The object exists from the start so that a Rigidbody can be driven before the next
     // rebuild; it gets its shape and enters Bullet there.
     if (rb) {
         btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, nullptr);
-        auto body = std::make_unique<btRigidBody>(info);
+        btRigidBody* body = objectPool.make(info);
         body->setLinearVelocity(toBullet(rb->storedVelocity));
         body->setAngularVelocity(toBullet(rb->storedAngularVelocity));
-        collisionObject = std::move(body);
+        collisionObject = body;
     } else {
-        collisionObject = std::make_unique<btCollisionObject>();
+        collisionObject = objectPool.make<btCollisionObject>();
     }
     collisionObject->setUserPointer(this);
     if (rb) rb->body = this;
@@ -59,8 +62,13 @@ PhysicsBody::PhysicsBody(btDiscreteDynamicsWorld& w, GameObject& go, Rigidbody* 
 
 PhysicsBody::~PhysicsBody() {
     leaveBullet();
-    for (Part& p : partList) p.collider->body = nullptr;
+    for (const ColliderGeometry& g : retired) shapeCache.release(g);
+    for (Part& p : partList) {
+        if (p.shape) shapeCache.release(p.geometry);
+        p.collider->body = nullptr;
+    }
     if (rigidbody) rigidbody->body = nullptr;
+    objectPool.free(collisionObject);
 }
 
 void PhysicsBody::attach(Collider& collider, uint32_t serial) {
@@ -74,7 +82,7 @@ void PhysicsBody::attach(Collider& collider, uint32_t serial) {
 void PhysicsBody::detach(Collider& collider) {
     int i = partOf(collider);
     if (i < 0) return;
-    if (partList[size_t(i)].shape) retired.push_back(std::move(partList[size_t(i)].shape));
+    if (partList[size_t(i)].shape) retired.push_back(partList[size_t(i)].geometry);
     partList.erase(partList.begin() + i);
     collider.body = nullptr;
 }
@@ -90,23 +98,6 @@ int PhysicsBody::partIndex(int childIndex) const {
     return childIndex >= 0 && size_t(childIndex) < partList.size() ? childIndex : 0;
 }
 
-std::unique_ptr<btCollisionShape> PhysicsBody::makeShape(const ColliderGeometry& g) {
-    switch (g.shape) {
-        case ColliderGeometry::Shape::Box:
-            return std::make_unique<btBoxShape>(toBullet(glm::max(g.halfExtents, Vec3(kMinExtent))));
-        case ColliderGeometry::Shape::Sphere:
-            return std::make_unique<btSphereShape>(std::max(g.radius, kMinExtent));
-        case ColliderGeometry::Shape::Capsule: {
-            float r = std::max(g.radius, kMinExtent);
-            float cylinder = std::max(0.f, g.height - 2.f * r);
-            if (g.direction == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
-            if (g.direction == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            return std::make_unique<btCapsuleShape>(r, cylinder);
-        }
-    }
-    return nullptr;
-}
-
 btTransform PhysicsBody::poseFromTransform() const {
     Quat q = transform->rotation();
     Vec3 p = transform->position() + q * offset;
@@ -120,43 +111,45 @@ btTransform PhysicsBody::partTransform(int part) const {
 }
 
 bool PhysicsBody::updateShapes(const Vec3& scale) {
-    bool changed = false;
-    for (Part& p : partList) {
-        ColliderGeometry g = p.collider->geometry(scale);
-        if (p.shape && g == p.geometry) continue;
-        p.geometry = g;
-        p.shape = makeShape(g);
-        changed = true;
+    if (partList.size() != 1) {
+        for (const Part& p : partList)
+            if (!(p.collider->geometry(scale) == p.geometry)) return false;
+        return true;
     }
-    if (!changed) return true;
-    if (partList.size() != 1) return false;
+    Part& p = partList[0];
+    ColliderGeometry g = p.collider->geometry(scale);
+    if (g == p.geometry) return true;
     // Same shape type, so Bullet's pair algorithms stay valid.
-    offset = partList[0].geometry.center;
-    collisionObject->setCollisionShape(partList[0].shape.get());
+    btCollisionShape* shape = shapeCache.acquire(g);
+    collisionObject->setCollisionShape(shape);
+    shapeCache.release(p.geometry);
+    p.geometry = g;
+    p.shape = shape;
+    offset = g.center;
     if (rigidbody) applyRigidbodySettings();
     return true;
 }
 
 void PhysicsBody::rebuild() {
     leaveBullet();
-    retired.clear();
     layerValue = gameObject->layer();
     isDynamicBody = rigidbody && !rigidbody->isKinematic();
     isTriggerBody = !rigidbody && partList.size() == 1 && partList[0].collider->isTrigger();
 
     syncedScale = transform->lossyScale();
+    // Shapes replaced here are released once the object no longer points at them.
     for (Part& p : partList) {
         ColliderGeometry g = p.collider->geometry(syncedScale);
-        if (!p.shape || !(g == p.geometry)) {
-            p.geometry = g;
-            p.shape = makeShape(g);
-        }
+        if (p.shape && g == p.geometry) continue;
+        if (p.shape) retired.push_back(p.geometry);
+        p.geometry = g;
+        p.shape = shapeCache.acquire(g);
     }
     // The old compound goes only after the object no longer points at it.
     std::unique_ptr<btCollisionShape> previous = std::move(ownShape);
     btCollisionShape* shape = nullptr;
     if (partList.size() == 1) {
-        shape = partList[0].shape.get();
+        shape = partList[0].shape;
         offset = partList[0].geometry.center;
     } else {
         offset = Vec3(0.f);
@@ -166,7 +159,7 @@ void PhysicsBody::rebuild() {
             auto compound = std::make_unique<btCompoundShape>(partList.size() > 8);
             for (Part& p : partList) {
                 btTransform child(btQuaternion::getIdentity(), toBullet(p.geometry.center));
-                compound->addChildShape(child, p.shape.get());
+                compound->addChildShape(child, p.shape);
             }
             ownShape = std::move(compound);
         }
@@ -174,12 +167,16 @@ void PhysicsBody::rebuild() {
     }
 
     collisionObject->setCollisionShape(shape);
+    collisionObject->setUserIndex(partList.size() == 1 ? int(partList[0].serial) : 0);
     previous.reset();
+    for (const ColliderGeometry& g : retired) shapeCache.release(g);
+    retired.clear();
 
     btTransform pose = poseFromTransform();
     collisionObject->setWorldTransform(pose);
     collisionObject->setInterpolationWorldTransform(pose);
     lastPose = pose;
+    lastRotation = transform->rotation();
     syncedVersion = transform->changeVersion();
     if (rigidbody) {
         applyRigidbodySettings();
@@ -193,10 +190,10 @@ void PhysicsBody::rebuild() {
 
 void PhysicsBody::enterBullet() {
     if (isEntered) return;
-    int group = int(layerBit());
     // Triggers answer queries only; static and kinematic bodies pair only with dynamic ones,
     // which the world's pair filter sees to.
-    int mask = isTriggerBody ? 0 : int(Layers::collisionMask(layerValue));
+    int group = partList.empty() ? 0 : int(layerBit());
+    int mask = isTriggerBody || partList.empty() ? 0 : int(Layers::collisionMask(layerValue));
     if (rigidbody) {
         btRigidBody* rb = rigid();
         world.addRigidBody(rb, group, mask);
@@ -209,7 +206,7 @@ void PhysicsBody::enterBullet() {
         }
         applyRigidbodySettings();
     } else {
-        world.addCollisionObject(collisionObject.get(), group, mask);
+        world.addCollisionObject(collisionObject, group, mask);
         // Static bodies are moved by sync() only, which updates their bounds itself.
         collisionObject->forceActivationState(ISLAND_SLEEPING);
     }
@@ -221,7 +218,7 @@ void PhysicsBody::leaveBullet() {
     if (rigidbody) {
         world.removeRigidBody(rigid());
     } else {
-        world.removeCollisionObject(collisionObject.get());
+        world.removeCollisionObject(collisionObject);
     }
     isEntered = false;
 }
@@ -264,6 +261,7 @@ bool PhysicsBody::sync() {
     }
     btTransform pose = poseFromTransform();
     lastPose = pose;
+    lastRotation = transform->rotation();
     collisionObject->setWorldTransform(pose);
     if (isDynamicBody) {
         // The game moved a simulated body: a teleport.
@@ -271,7 +269,7 @@ bool PhysicsBody::sync() {
         collisionObject->activate(true);
     }
     // A kinematic body keeps its previous interpolation pose: Bullet derives its velocity from it.
-    if (isEntered) world.updateSingleAabb(collisionObject.get());
+    if (isEntered) world.updateSingleAabb(collisionObject);
     return true;
 }
 
@@ -281,7 +279,8 @@ void PhysicsBody::writeBack() {
     bool isTurned = !(pose.getBasis() == lastPose.getBasis());
     if (!isTurned && pose.getOrigin() == lastPose.getOrigin()) return;
     lastPose = pose;
-    Quat q = isTurned ? fromBullet(pose.getRotation()) : transform->rotation();
+    if (isTurned) lastRotation = fromBullet(pose.getRotation());
+    const Quat& q = lastRotation;
     Vec3 p = fromBullet(pose.getOrigin()) - q * offset;
     if (isTurned) {
         transform->setPositionAndRotation(p, q);
@@ -304,7 +303,7 @@ bool PhysicsBody::raycastPart(int part, const Ray& ray, float maxDistance, Rayca
     if (part < 0 || size_t(part) >= partList.size() || !(maxDistance > 0.f)) return false;
     Vec3 dir = math::normalized(ray.direction);
     if (dir == Vec3(0.f)) return false;
-    const btCollisionShape* shape = partList[size_t(part)].shape.get();
+    const btCollisionShape* shape = partList[size_t(part)].shape;
     btTransform shapePose = partTransform(part);
     btVector3 from = toBullet(ray.origin);
     btVector3 mn, mx;
@@ -314,7 +313,7 @@ bool PhysicsBody::raycastPart(int part, const Ray& ray, float maxDistance, Rayca
     btTransform fromPose(btQuaternion::getIdentity(), from);
     btTransform toPose(btQuaternion::getIdentity(), toBullet(ray.origin + dir * length));
     SingleShapeRay cb;
-    btCollisionWorld::rayTestSingle(fromPose, toPose, collisionObject.get(), shape, shapePose, cb);
+    btCollisionWorld::rayTestSingle(fromPose, toPose, collisionObject, shape, shapePose, cb);
     if (!cb.hasHit()) return false;
     hit.collider = partList[size_t(part)].collider;
     hit.distance = cb.m_closestHitFraction * length;

@@ -13,7 +13,9 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/Pool.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/ShapeCache.h"
 
 namespace engine {
 class GameObject;
@@ -41,13 +43,17 @@ public:
     struct Part {
         Collider* collider = nullptr;
         ColliderGeometry geometry;
-        std::unique_ptr<btCollisionShape> shape;
+        // Shared through the ShapeCache.
+        btCollisionShape* shape = nullptr;
         // Names this stay of the collider in the world: contact pairs are keyed by it, so a
         // collider that leaves and comes back starts its contacts afresh.
         uint32_t serial = 0;
     };
 
-    PhysicsBody(btDiscreteDynamicsWorld& world, GameObject& gameObject, Rigidbody* rigidbody);
+    using ObjectPool = Pool<btRigidBody>;
+
+    PhysicsBody(btDiscreteDynamicsWorld& world, ShapeCache& shapes, ObjectPool& objects,
+                GameObject& gameObject, Rigidbody* rigidbody);
     ~PhysicsBody();
     PhysicsBody(const PhysicsBody&) = delete;
     PhysicsBody& operator=(const PhysicsBody&) = delete;
@@ -85,9 +91,9 @@ public:
     int layer() const { return layerValue; }
     uint32_t layerBit() const { return Layers::isValid(layerValue) ? 1u << layerValue : 0u; }
 
-    btCollisionObject* object() const { return collisionObject.get(); }
+    btCollisionObject* object() const { return collisionObject; }
     // Only for bodies of a Rigidbody.
-    btRigidBody* rigid() const { return static_cast<btRigidBody*>(collisionObject.get()); }
+    btRigidBody* rigid() const { return static_cast<btRigidBody*>(collisionObject); }
 
     // The part a contact point or ray hit refers to (-1: the only shape).
     int partIndex(int childIndex) const;
@@ -101,7 +107,6 @@ public:
     bool raycastPart(int part, const Ray& ray, float maxDistance, RaycastHit& hit) const;
 
 private:
-    static std::unique_ptr<btCollisionShape> makeShape(const ColliderGeometry& g);
     btTransform poseFromTransform() const;
     btTransform partTransform(int part) const;
     void enterBullet();
@@ -110,16 +115,22 @@ private:
     bool updateShapes(const Vec3& scale);
 
     btDiscreteDynamicsWorld& world;
+    ShapeCache& shapeCache;
+    ObjectPool& objectPool;
     std::vector<Part> partList;
-    std::vector<std::unique_ptr<btCollisionShape>> retired;
-    std::unique_ptr<btCollisionObject> collisionObject;
+    // Shapes of detached parts, released at the next rebuild.
+    std::vector<ColliderGeometry> retired;
+    // A btRigidBody for bodies of a Rigidbody, from the pool.
+    btCollisionObject* collisionObject = nullptr;
     // A compound (two or more parts) or an empty shape (none).
     std::unique_ptr<btCollisionShape> ownShape;
     // A single part's center: the Bullet pose sits there, so a body turns about its shape.
     Vec3 offset{0.f};
     uint32_t syncedVersion = 0;
     Vec3 syncedScale{1.f};
+    // The last pose pushed or written back, and its rotation as the transform has it.
     btTransform lastPose;
+    Quat lastRotation = math::identity();
     int layerValue = 0;
     bool isEntered = false;
     bool isDynamicBody = false;

@@ -25,17 +25,14 @@ PhysicsBody* bodyOf(const btCollisionObject* o) {
     return static_cast<PhysicsBody*>(o->getUserPointer());
 }
 
-// Broadphase pairs: the two-way layer test on the proxies' group and mask (set from the
-// layer matrix for every object), and at least one dynamic body, since static and kinematic
-// bodies neither push each other nor report contacts.
-struct PairFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
-            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
-            return false;
-        const PhysicsBody* ba = bodyOf(static_cast<btCollisionObject*>(a->m_clientObject));
-        const PhysicsBody* bb = bodyOf(static_cast<btCollisionObject*>(b->m_clientObject));
-        return (ba->isDynamic() || bb->isDynamic()) && !ba->parts().empty() && !bb->parts().empty();
+// Broadphase pairs pass Bullet's two-way test of the proxies' group and mask, set from the
+// layer matrix for every object (triggers and empty bodies get none). Static and kinematic
+// bodies neither push each other nor report contacts: their pairs are never processed.
+struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+        return btCollisionDispatcher::needsCollision(a, b);
     }
 };
 
@@ -100,15 +97,15 @@ struct PendingContact {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    // The broadphase's pair cache points at the filter: it goes last.
-    PairFilter pairFilter;
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    // Declared after the Bullet world, so they leave it before it goes.
-    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    detail::ShapeCache shapes;
+    PhysicsBody::ObjectPool objects;
+    detail::Pool<PhysicsBody> bodyPool;
+    std::vector<PhysicsBody*> bodies;
     std::vector<PhysicsBody*> queue;
     uint32_t layersVersion = Layers::version();
     uint32_t nextSerial = 1;
@@ -119,16 +116,20 @@ struct PhysicsWorld::Impl {
     std::vector<uint64_t> touching, touchingNow;
 
     Impl() {
-        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
         // Static bodies update their own bounds when moved.
         world.setForceUpdateAllAabbs(false);
     }
 
+    // Bodies leave Bullet before the world and return their shapes before the cache goes.
+    ~Impl() {
+        for (PhysicsBody* b : bodies) bodyPool.free(b);
+    }
+
     PhysicsBody* create(GameObject& go, Rigidbody* rb) {
-        bodies.push_back(std::make_unique<PhysicsBody>(world, go, rb));
+        bodies.push_back(bodyPool.make(world, shapes, objects, go, rb));
         bodies.back()->slot = bodies.size() - 1;
-        return bodies.back().get();
+        return bodies.back();
     }
 
     void destroy(PhysicsBody* b) {
@@ -139,6 +140,7 @@ struct PhysicsWorld::Impl {
             bodies[slot]->slot = slot;
         }
         bodies.pop_back();
+        bodyPool.free(b);
     }
 
     void enqueue(PhysicsBody& b) {
@@ -161,7 +163,7 @@ struct PhysicsWorld::Impl {
 
     void syncAll(bool recordVelocities) {
         flush();
-        for (auto& ptr : bodies) {
+        for (PhysicsBody* ptr : bodies) {
             PhysicsBody& b = *ptr;
             if (!b.sync()) b.rebuild();
             if (recordVelocities && b.isDynamic())
@@ -194,12 +196,15 @@ std::vector<PendingContact> PhysicsWorld::Impl::collectBegunContacts() {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int points = m->getNumContacts();
         if (points == 0) continue;
-        const PhysicsBody* a = bodyOf(m->getBody0());
-        const PhysicsBody* b = bodyOf(m->getBody1());
-        if (a->parts().size() <= 1 && b->parts().size() <= 1) {
-            entries.push_back({pairKey(a->parts()[0].serial, b->parts()[0].serial), uint32_t(i), -1});
+        // Bodies of one collider carry its serial in Bullet's user index (0 for compounds).
+        uint32_t s0 = uint32_t(m->getBody0()->getUserIndex());
+        uint32_t s1 = uint32_t(m->getBody1()->getUserIndex());
+        if (s0 && s1) {
+            entries.push_back({pairKey(s0, s1), uint32_t(i), -1});
             continue;
         }
+        const PhysicsBody* a = bodyOf(m->getBody0());
+        const PhysicsBody* b = bodyOf(m->getBody1());
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             uint32_t sa = a->parts()[size_t(a->partIndex(p.m_index0))].serial;
@@ -331,7 +336,7 @@ void PhysicsWorld::fixedStep(float dt) {
     Impl& w = *impl;
     w.syncAll(true);
     w.world.stepSimulation(dt, 0, dt);
-    for (auto& b : w.bodies) b->writeBack();
+    for (PhysicsBody* b : w.bodies) b->writeBack();
     w.isBroadphaseStale = true;
     std::vector<PendingContact> begun = w.collectBegunContacts();
     for (const PendingContact& c : begun) {
