@@ -3,10 +3,12 @@
 // against bare Bullet stepping the same bodies with the same velocities, at 400, 1,600 and
 // 6,400 bodies. Armies are ten rows deep at every size, so each body sees the same crowding
 // and the per-body figures show how the cost scales. One iteration is a one-second charge
-// from the start lines; resets are not timed.
+// from the start lines; resets are not timed. Counters: microseconds per step and nanoseconds
+// per body and step.
 //
 // BM_WrapperVsBare alternates the two peers charge by charge and reports wrapper/bare as
 // "ratio", so that load on the machine weighs on both alike.
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -123,11 +125,13 @@ private:
     std::vector<Soldier*> soldiers;
 };
 
-// The same bodies in a plain Bullet world.
+// The same bodies in a plain Bullet world, with the world settings PhysicsWorld uses.
 class BareArmies {
 public:
     explicit BareArmies(int bodies) : slots(layout(bodies)), shape(kRadius, kHeight - 2.f * kRadius) {
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
+        world.setForceUpdateAllAabbs(false);
+        world.getSimulationIslandManager()->setSplitIslands(false);
         btVector3 inertia(0, 0, 0);
         shape.calculateLocalInertia(1.f, inertia);
         for (const Slot& slot : slots) {
@@ -184,21 +188,19 @@ void stepCounters(benchmark::State& state, const std::string& prefix, double sec
 
 template <class Armies>
 void runCharges(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     const int bodies = int(state.range(0));
     Armies armies(bodies);
+    double seconds = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         armies.reset();
-        state.ResumeTiming();
+        auto t0 = Clock::now();
         armies.charge();
+        double t = std::chrono::duration<double>(Clock::now() - t0).count();
+        seconds += t;
+        state.SetIterationTime(t);
     }
-    state.SetItemsProcessed(state.iterations() * kStepsPerCharge * bodies);
-    state.counters["per_step_us"] =
-        benchmark::Counter(double(kStepsPerCharge) * 1e-6,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["per_body_step_ns"] =
-        benchmark::Counter(double(kStepsPerCharge) * bodies * 1e-9,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    stepCounters(state, "", seconds, bodies);
 }
 
 void BM_BareBullet(benchmark::State& state) {
@@ -235,8 +237,8 @@ void BM_WrapperVsBare(benchmark::State& state) {
     state.counters["contacts_per_charge"] = wrapper.contacts() / double(state.iterations());
 }
 
-BENCHMARK(BM_BareBullet)->Arg(400)->Arg(1600)->Arg(6400)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PhysicsWorld)->Arg(400)->Arg(1600)->Arg(6400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareBullet)->Arg(400)->Arg(1600)->Arg(6400)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsWorld)->Arg(400)->Arg(1600)->Arg(6400)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WrapperVsBare)->Arg(400)->Arg(1600)->Arg(6400)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

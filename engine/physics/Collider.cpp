@@ -86,6 +86,8 @@ bool Collider::raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
+    if (body && body->rigidbody) return body->rigidbody;
+    // A trigger on a body's object is a body of its own but still belongs to that Rigidbody.
     Rigidbody* rb = getComponent<Rigidbody>();
     return rb && rb->isInWorld() ? rb : nullptr;
 }

@@ -1,5 +1,6 @@
 #include "engine/physics/CollisionDispatch.h"
 
+#include <array>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -15,13 +16,24 @@ Transform* Collision::transform() const {
 
 void CollisionDispatch::send(GameObject& target, const Collision& collision) {
     // Handlers may add or remove components: call the ones present now, while they live.
-    std::vector<Ref<Behaviour>> receivers;
-    for (const auto& c : target.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+    constexpr size_t kInline = 8;
+    std::array<Ref<Behaviour>, kInline> inlineReceivers;
+    std::vector<Ref<Behaviour>> moreReceivers;
+    size_t count = 0;
+    for (const auto& c : target.components()) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b) continue;
+        if (count < kInline) {
+            inlineReceivers[count] = b;
+        } else {
+            moreReceivers.emplace_back(b);
+        }
+        ++count;
+    }
     Ref<GameObject> guard(&target);
-    for (const Ref<Behaviour>& r : receivers) {
+    for (size_t i = 0; i < count; ++i) {
         if (!guard || !target.activeInHierarchy() || target.isDestroying()) return;
-        Behaviour* b = r.get();
+        Behaviour* b = i < kInline ? inlineReceivers[i].get() : moreReceivers[i - kInline].get();
         if (!b || b->isDestroying()) continue;
         b->onCollisionEnter(collision);
     }

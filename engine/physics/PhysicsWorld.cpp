@@ -30,9 +30,11 @@ PhysicsBody* bodyOf(const btCollisionObject* o) {
 // bodies neither push each other nor report contacts: their pairs are never processed.
 struct Dispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
+    // Bullet's own test (one of the two awake, both willing) plus that rule.
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
-        return btCollisionDispatcher::needsCollision(a, b);
+        if (!a->isActive() && !b->isActive()) return false;
+        return a->checkCollideWith(b) && b->checkCollideWith(a);
     }
 };
 
@@ -75,17 +77,69 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     }
 };
 
-// One contact pair seen in a step: serials of the two colliders, lower first.
-struct ContactEntry {
-    uint64_t key;
-    uint32_t manifold;
-    // -1: every point of the manifold belongs to this pair.
-    int32_t point;
-};
-
 uint64_t pairKey(uint32_t a, uint32_t b) {
     return a < b ? uint64_t(a) << 32 | b : uint64_t(b) << 32 | a;
 }
+
+// The contact pairs of one step: an open-addressing table keyed by pairKey() (never 0), with
+// the index of the pair's begin event (-1: no event, it touched before).
+class PairTable {
+public:
+    void clear(size_t expected) {
+        size_t capacity = 64;
+        while (capacity < expected * 2) capacity <<= 1;
+        // Grown for a crowd, it shrinks back once the crowd is gone.
+        if (slots.size() < capacity || slots.size() > capacity * 8) {
+            slots.assign(capacity, Slot{});
+        } else {
+            std::fill(slots.begin(), slots.end(), Slot{});
+        }
+        count = 0;
+    }
+
+    int32_t& insert(uint64_t key, bool& isNew) {
+        if ((count + 1) * 2 > slots.size()) grow();
+        Slot& s = find(key);
+        isNew = s.key == 0;
+        if (isNew) {
+            s.key = key;
+            s.value = -1;
+            ++count;
+        }
+        return s.value;
+    }
+
+    bool contains(uint64_t key) const { return !slots.empty() && findConst(key).key == key; }
+
+private:
+    struct Slot {
+        uint64_t key = 0;
+        int32_t value = -1;
+    };
+
+    size_t home(uint64_t key) const {
+        key ^= key >> 33;
+        key *= 0xff51afd7ed558ccdull;
+        key ^= key >> 33;
+        return size_t(key) & (slots.size() - 1);
+    }
+    const Slot& findConst(uint64_t key) const {
+        size_t i = home(key);
+        while (slots[i].key != 0 && slots[i].key != key) i = (i + 1) & (slots.size() - 1);
+        return slots[i];
+    }
+    Slot& find(uint64_t key) { return const_cast<Slot&>(findConst(key)); }
+
+    void grow() {
+        std::vector<Slot> old = std::move(slots);
+        slots.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+        for (const Slot& s : old)
+            if (s.key) find(s.key) = s;
+    }
+
+    std::vector<Slot> slots;
+    size_t count = 0;
+};
 
 struct PendingContact {
     Ref<Collider> first, second;
@@ -111,14 +165,16 @@ struct PhysicsWorld::Impl {
     uint32_t nextSerial = 1;
     // Bullet updates bounds before it moves bodies: after a step the broadphase lags behind.
     bool isBroadphaseStale = false;
-    std::vector<ContactEntry> entries;
-    // Pairs touching after the last step, sorted.
-    std::vector<uint64_t> touching, touchingNow;
+    // Pairs touching after the last step, and the ones being gathered.
+    PairTable touching, touchingNow;
 
     Impl() {
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
         // Static bodies update their own bounds when moved.
         world.setForceUpdateAllAabbs(false);
+        // One solver batch for all islands: a crowd in contact is one big island anyway, and
+        // splitting sorts every manifold by island every step, which grows faster than the crowd.
+        world.getSimulationIslandManager()->setSplitIslands(false);
     }
 
     // Bodies leave Bullet before the world and return their shapes before the cache goes.
@@ -184,14 +240,17 @@ struct PhysicsWorld::Impl {
         return b.isDynamic() ? b.velocityIntoStep : fromBullet(b.rigid()->getLinearVelocity());
     }
 
+    // Pairs touching now that did not touch after the last step, in Bullet's manifold order.
     std::vector<PendingContact> collectBegunContacts();
+    void notePair(uint64_t key, const btPersistentManifold& m, int point, std::vector<PendingContact>& begun);
     void deliver(const PendingContact& c, bool toFirst) const;
     std::vector<RaycastHit> cast(const Ray& ray, float maxDistance, uint32_t mask, bool triggers, bool all);
 };
 
 std::vector<PendingContact> PhysicsWorld::Impl::collectBegunContacts() {
-    entries.clear();
+    std::vector<PendingContact> begun;
     int count = dispatcher.getNumManifolds();
+    touchingNow.clear(size_t(count));
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int points = m->getNumContacts();
@@ -200,7 +259,7 @@ std::vector<PendingContact> PhysicsWorld::Impl::collectBegunContacts() {
         uint32_t s0 = uint32_t(m->getBody0()->getUserIndex());
         uint32_t s1 = uint32_t(m->getBody1()->getUserIndex());
         if (s0 && s1) {
-            entries.push_back({pairKey(s0, s1), uint32_t(i), -1});
+            notePair(pairKey(s0, s1), *m, -1, begun);
             continue;
         }
         const PhysicsBody* a = bodyOf(m->getBody0());
@@ -209,62 +268,50 @@ std::vector<PendingContact> PhysicsWorld::Impl::collectBegunContacts() {
             const btManifoldPoint& p = m->getContactPoint(j);
             uint32_t sa = a->parts()[size_t(a->partIndex(p.m_index0))].serial;
             uint32_t sb = b->parts()[size_t(b->partIndex(p.m_index1))].serial;
-            entries.push_back({pairKey(sa, sb), uint32_t(i), j});
+            notePair(pairKey(sa, sb), *m, j, begun);
         }
-    }
-    std::sort(entries.begin(), entries.end(), [](const ContactEntry& x, const ContactEntry& y) {
-        return x.key != y.key             ? x.key < y.key
-               : x.manifold != y.manifold ? x.manifold < y.manifold
-                                          : x.point < y.point;
-    });
-
-    std::vector<PendingContact> begun;
-    touchingNow.clear();
-    size_t seen = 0;
-    for (size_t i = 0; i < entries.size();) {
-        uint64_t key = entries[i].key;
-        size_t end = i;
-        while (end < entries.size() && entries[end].key == key) ++end;
-        touchingNow.push_back(key);
-        while (seen < touching.size() && touching[seen] < key) ++seen;
-        if (seen < touching.size() && touching[seen] == key) {
-            i = end;
-            continue;
-        }
-        // The pair's colliders, `first` holding the lower serial.
-        PendingContact pc;
-        uint32_t firstSerial = uint32_t(key >> 32);
-        for (size_t e = i; e < end; ++e) {
-            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(int(entries[e].manifold));
-            const PhysicsBody* a = bodyOf(m->getBody0());
-            const PhysicsBody* b = bodyOf(m->getBody1());
-            int from = entries[e].point < 0 ? 0 : entries[e].point;
-            int to = entries[e].point < 0 ? m->getNumContacts() : entries[e].point + 1;
-            for (int j = from; j < to; ++j) {
-                const btManifoldPoint& p = m->getContactPoint(j);
-                const PhysicsBody::Part& pa = a->parts()[size_t(a->partIndex(p.m_index0))];
-                const PhysicsBody::Part& pb = b->parts()[size_t(b->partIndex(p.m_index1))];
-                bool isAFirst = pa.serial == firstSerial;
-                if (!pc.first) {
-                    pc.first = isAFirst ? pa.collider : pb.collider;
-                    pc.second = isAFirst ? pb.collider : pa.collider;
-                    pc.firstVelocity = contactVelocity(isAFirst ? *a : *b);
-                    pc.secondVelocity = contactVelocity(isAFirst ? *b : *a);
-                }
-                ContactPoint cp;
-                cp.point = fromBullet((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-                // Bullet's normal points from B towards A.
-                Vec3 n = fromBullet(p.m_normalWorldOnB);
-                cp.normal = isAFirst ? n : -n;
-                cp.separation = p.getDistance();
-                pc.points.push_back(cp);
-            }
-        }
-        begun.push_back(std::move(pc));
-        i = end;
     }
     std::swap(touching, touchingNow);
     return begun;
+}
+
+void PhysicsWorld::Impl::notePair(uint64_t key, const btPersistentManifold& m, int point,
+                                  std::vector<PendingContact>& begun) {
+    bool isNew = false;
+    int32_t& event = touchingNow.insert(key, isNew);
+    if (isNew) {
+        if (touching.contains(key)) return;
+        event = int32_t(begun.size());
+        begun.emplace_back();
+    } else if (event < 0) {
+        return;
+    }
+    // The pair's colliders, `first` holding the lower serial.
+    PendingContact& pc = begun[size_t(event)];
+    uint32_t firstSerial = uint32_t(key >> 32);
+    const PhysicsBody* a = bodyOf(m.getBody0());
+    const PhysicsBody* b = bodyOf(m.getBody1());
+    int from = point < 0 ? 0 : point;
+    int to = point < 0 ? m.getNumContacts() : point + 1;
+    for (int j = from; j < to; ++j) {
+        const btManifoldPoint& p = m.getContactPoint(j);
+        const PhysicsBody::Part& pa = a->parts()[size_t(a->partIndex(p.m_index0))];
+        const PhysicsBody::Part& pb = b->parts()[size_t(b->partIndex(p.m_index1))];
+        bool isAFirst = pa.serial == firstSerial;
+        if (!pc.first) {
+            pc.first = isAFirst ? pa.collider : pb.collider;
+            pc.second = isAFirst ? pb.collider : pa.collider;
+            pc.firstVelocity = contactVelocity(isAFirst ? *a : *b);
+            pc.secondVelocity = contactVelocity(isAFirst ? *b : *a);
+        }
+        ContactPoint cp;
+        cp.point = fromBullet((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+        // Bullet's normal points from B towards A.
+        Vec3 n = fromBullet(p.m_normalWorldOnB);
+        cp.normal = isAFirst ? n : -n;
+        cp.separation = p.getDistance();
+        pc.points.push_back(cp);
+    }
 }
 
 void PhysicsWorld::Impl::deliver(const PendingContact& c, bool toFirst) const {
