@@ -89,6 +89,24 @@ TEST_F(ContactTest, DynamicBodyFallsOntoStaticGroundAndRestsThere) {
     EXPECT_NEAR(log(ball)->last.relativeVelocity.y, 7.f, 0.5f);
 }
 
+TEST_F(ContactTest, IdleKinematicBodyStillHitsASleepingDynamicOne) {
+    box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    GameObject* ball = sphere("Ball", {0, 0.5f, 0});
+    auto* rb = ball->addComponent<Rigidbody>();
+    GameObject* ram = box("Ram", {-5, 0.5f, 0});
+    ram->addComponent<Rigidbody>()->setIsKinematic(true);
+    ContactLog* l = log(ball);
+    rt.seconds(4.f);
+    ASSERT_TRUE(rb->isSleeping());
+    for (int i = 0; i < 60; ++i) {
+        ram->transform()->setPosition({-5.f + 0.1f * float(i), 0.5f, 0});
+        steps(1);
+    }
+    EXPECT_EQ(l->others, (std::vector<std::string>{"Ground", "Ram"}));
+    EXPECT_FALSE(rb->isSleeping());
+    EXPECT_GT(ball->transform()->position().x, 1.f);
+}
+
 TEST_F(ContactTest, LayerChangeSwitchesCollisionsOn) {
     Layers::setCollision(player, ai, false);
     GameObject* a = sphere("A", {0, 0, 0}, 0.5f, player);

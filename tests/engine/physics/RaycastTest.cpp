@@ -188,6 +188,38 @@ TEST_F(RaycastTest, CompoundBodyReportsTheColliderThatWasHit) {
     EXPECT_EQ(hit.collider.get(), right);
     ASSERT_TRUE(right->raycast(Ray{{22, 10, 0}, {0, -1, 0}}, hit, 100.f));
     EXPECT_FALSE(left->raycast(Ray{{22, 10, 0}, {0, -1, 0}}, hit, 100.f));
+
+    // A trigger on the body's object answers queries on its own but belongs to the body.
+    auto* zone = go->addComponent<SphereCollider>();
+    zone->setRadius(3.f);
+    zone->setIsTrigger(true);
+    ASSERT_TRUE(Physics::raycast(Ray{{20, 10, 0}, {0, -1, 0}}, hit));
+    EXPECT_EQ(hit.collider.get(), zone);
+    EXPECT_EQ(hit.rigidbody(), rb);
+    ASSERT_TRUE(Physics::raycast(Ray{{22, 10, 0}, {0, -1, 0}}, hit, Physics::kInfinity, Layers::kAllLayers,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider.get(), right);
+    // Scaled, the compound is rebuilt around its parts' new places.
+    go->transform()->setLocalScale(Vec3(2.f));
+    ASSERT_TRUE(Physics::raycast(Ray{{24, 10, 0}, {0, -1, 0}}, hit, Physics::kInfinity, Layers::kAllLayers,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider.get(), right);
+    EXPECT_NEAR(hit.distance, 9.f, 1e-4f);
+}
+
+TEST_F(RaycastTest, KinematicBodyShapeFollowsItsScale) {
+    GameObject* s = soldier("Soldier", {0, 0.5f, 50}, player, true);
+    Ray down{{0, 10, 50}, {0, -1, 0}};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast(down, hit));
+    EXPECT_NEAR(hit.distance, 9.f, 1e-4f);
+    // The idle breathing squashes soldiers along y.
+    s->transform()->setLocalScale({1, 1.5f, 1});
+    ASSERT_TRUE(Physics::raycast(down, hit));
+    EXPECT_NEAR(hit.distance, 8.75f, 1e-4f);
+    Bounds b = s->getComponent<CapsuleCollider>()->bounds();
+    EXPECT_NEAR(b.extents.y, 0.75f, 1e-5f);
+    EXPECT_NEAR(b.extents.x, 0.4f, 1e-5f);
 }
 
 }  // namespace
