@@ -57,6 +57,7 @@ public:
     // True while the collider takes part in the simulation and in queries.
     bool isInWorld() const { return body != nullptr; }
 
+    // The shape under `scale` (the object's lossy scale), in world units.
     virtual ColliderGeometry geometry(const Vec3& scale) const = 0;
 
 protected:

@@ -190,8 +190,8 @@ void PhysicsBody::rebuild() {
 
 void PhysicsBody::enterBullet() {
     if (isEntered) return;
-    // Triggers answer queries only; static and kinematic bodies pair only with dynamic ones,
-    // which the world's pair filter sees to.
+    // Triggers and empty bodies answer no pairs. Static and kinematic bodies pair only with
+    // dynamic ones, which the world's dispatcher sees to.
     int group = partList.empty() ? 0 : int(layerBit());
     int mask = isTriggerBody || partList.empty() ? 0 : int(Layers::collisionMask(layerValue));
     if (rigidbody) {
@@ -204,7 +204,6 @@ void PhysicsBody::enterBullet() {
             // The game moves kinematic bodies; a sleeping one would stop reporting contacts.
             rb->forceActivationState(DISABLE_DEACTIVATION);
         }
-        applyRigidbodySettings();
     } else {
         world.addCollisionObject(collisionObject, group, mask);
         // Static bodies are moved by sync() only, which updates their bounds itself.

@@ -3,7 +3,6 @@
 // every solid collider of its object, as one shape or as the children of a compound.
 #pragma once
 
-#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -89,14 +88,13 @@ public:
     bool isInBullet() const { return isEntered; }
     bool isDynamic() const { return isDynamicBody; }
     bool isTrigger() const { return isTriggerBody; }
-    int layer() const { return layerValue; }
     uint32_t layerBit() const { return Layers::isValid(layerValue) ? 1u << layerValue : 0u; }
 
-    btCollisionObject* object() const { return collisionObject; }
     // Only for bodies of a Rigidbody.
     btRigidBody* rigid() const { return static_cast<btRigidBody*>(collisionObject); }
 
-    // The part a contact point or ray hit refers to (-1: the only shape).
+    // The part that a contact point or ray hit names by its compound child index (which is -1
+    // when the body has a single shape).
     int partIndex(int childIndex) const;
     int partOf(const Collider& collider) const;
 

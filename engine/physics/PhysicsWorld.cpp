@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -243,7 +245,8 @@ struct PhysicsWorld::Impl {
     // Pairs touching now that did not touch after the last step, in Bullet's manifold order.
     std::vector<PendingContact> collectBegunContacts();
     void notePair(uint64_t key, const btPersistentManifold& m, int point, std::vector<PendingContact>& begun);
-    void deliver(const PendingContact& c, bool toFirst) const;
+    // Handlers may change anything, this world included.
+    void deliver(const PendingContact& c, bool toFirst);
     std::vector<RaycastHit> cast(const Ray& ray, float maxDistance, uint32_t mask, bool triggers, bool all);
 };
 
@@ -314,7 +317,7 @@ void PhysicsWorld::Impl::notePair(uint64_t key, const btPersistentManifold& m, i
     }
 }
 
-void PhysicsWorld::Impl::deliver(const PendingContact& c, bool toFirst) const {
+void PhysicsWorld::Impl::deliver(const PendingContact& c, bool toFirst) {
     Collider* self = toFirst ? c.first.get() : c.second.get();
     Collider* other = toFirst ? c.second.get() : c.first.get();
     // Contacts with objects switched off or destroyed since the step end silently.
