@@ -1,4 +1,5 @@
 // MathesTurnSolver: the simpler draw: pick one of two matches, which then leave the screen.
+// The pick is recorded only; the level flow takes the first mover from the level data.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -11,8 +12,10 @@ namespace game {
 
 class MathesTurnSolver : public engine::Cloneable<MathesTurnSolver> {
 public:
+    // Authored.
     engine::Ref<engine::GameObject> longMatch;
     engine::Ref<engine::GameObject> shortMatch;
+    // The first collider under each match, found at creation.
     engine::Ref<engine::Collider> longMatchTrigger;
     engine::Ref<engine::Collider> shortMatchTrigger;
     bool matchSelected = false;
@@ -22,6 +25,9 @@ protected:
     void awake() override;
     void update() override;
     void remapRefs(engine::RefRemap& map) override;
+
+private:
+    void onMatchSelected(bool isLong);
 };
 
 }  // namespace game

@@ -1,6 +1,11 @@
+#include <set>
+
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/duel/CoinFlipMoveDraw.h"
+#include "game/duel/MathesTurnSolver.h"
 #include "game/level/GameController.h"
 #include "game/level/GameSettings.h"
 #include "tests/game/flow/FlowFixture.h"
@@ -174,6 +179,70 @@ TEST_F(CoinFlipTest, ADrawWithOnlyOneCoinFlipsThatOne) {
         }
         engine::Object::destroyImmediate(root);
     }
+}
+
+class MatchesDrawTest : public testsupport::EngineTest {
+protected:
+    // Two matches side by side in front of the camera.
+    MathesTurnSolver* build() {
+        GameObject* camGo = GameObject::create("Main Camera");
+        camGo->setTag("MainCamera");
+        camGo->addComponent<engine::Camera>();
+        camGo->transform()->setPosition({0.f, 0.f, -30.f});
+        GameObject* root = GameObject::create("Matches");
+        root->setActive(false);
+        auto match = [&](const char* name, float x, float height) {
+            GameObject* m = GameObject::create(name, root->transform());
+            m->transform()->setPosition({x, 0.f, 0.f});
+            GameObject::create("Stick", m->transform())
+                ->addComponent<engine::BoxCollider>()
+                ->setSize({1.f, height, 1.f});
+            return m;
+        };
+        auto* solver = root->addComponent<MathesTurnSolver>();
+        solver->longMatch = match("Long", -4.f, 8.f);
+        solver->shortMatch = match("Short", 4.f, 4.f);
+        root->setActive(true);
+        return solver;
+    }
+    void tapOn(GameObject* go) {
+        engine::Vec3 s = engine::Camera::main()->worldToScreenPoint(go->transform()->position());
+        rt.tap({s.x, s.y});
+    }
+};
+
+TEST_F(MatchesDrawTest, ThePickedMatchRisesFirstAndEverythingLeavesAndGoes) {
+    std::set<float> longXs;
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        engine::Random::initState(seed);
+        MathesTurnSolver* s = build();
+        longXs.insert(s->longMatch->transform()->position().x);
+        engine::Object::destroyImmediate(s->gameObject());
+        engine::Object::destroyImmediate(GameObject::find("Main Camera"));
+    }
+    // Half of the draws swap the two matches.
+    EXPECT_EQ(longXs, (std::set<float>{-4.f, 4.f}));
+
+    MathesTurnSolver* s = build();
+    ASSERT_TRUE(s->longMatchTrigger && s->shortMatchTrigger);
+    engine::Ref<GameObject> solver(s->gameObject()), picked(s->shortMatch.get()), other(s->longMatch.get());
+    tapOn(picked.get());
+    ASSERT_TRUE(s->matchSelected);
+    EXPECT_FALSE(s->isLongSelectedMatch);
+    EXPECT_EQ(picked->transform()->parent(), nullptr);
+    tapOn(other.get());
+    EXPECT_FALSE(s->isLongSelectedMatch);
+
+    rt.seconds(0.5f);
+    EXPECT_NEAR(picked->transform()->position().y, 15.f, 1e-3f);
+    EXPECT_NEAR(other->transform()->position().y, 0.f, 1e-3f);
+    rt.seconds(0.55f);
+    EXPECT_NEAR(other->transform()->position().y, 15.f, 1e-3f);
+    rt.seconds(1.f);
+    EXPECT_FALSE(solver);
+    rt.seconds(1.f);
+    EXPECT_FALSE(picked);
+    EXPECT_FALSE(other);
 }
 
 }  // namespace
