@@ -2,8 +2,11 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
+#include "game/content/GameScenes.h"
 #include "game/duel/CoinFlipMoveDraw.h"
+#include "game/level/GameController.h"
 #include "game/level/GameSettings.h"
 #include "game/level/LevelObject.h"
 #include "tests/game/flow/FlowFixture.h"
@@ -247,6 +250,25 @@ TEST_F(GameSceneLayoutTest, TheCoinFlipOverlayFitsThePortraitScreenWithoutOverla
         EXPECT_LE(float(text->fontSize()), r.height) << text->text();
         EXPECT_GE(text->fontSize(), 48) << text->text();
     }
+}
+
+TEST(ShippedGameSceneTest, TheGameSceneStartsTheFirstLevelInItsTheme) {
+    testsupport::TestRuntime rt;
+    ContentErrors errors;
+    GameContent::set(GameContent::load(GameContent::defaultAssetsDir(), errors));
+    ASSERT_TRUE(errors.empty()) << errors.text();
+    AssetLibrary::build(GameContent::get());
+    GameScenes::registerAll();
+    engine::SceneManager::loadScene(GameScenes::kGame);
+    rt.seconds(1.5f);
+    ASSERT_TRUE(GameController::current);
+    EXPECT_TRUE(GameController::GameStarted);
+    const LevelObjectSpec& first = GameContent::get().levelObjects.front();
+    for (const SettingConfig& t : GameContent::get().themes)
+        if (t.settingID == first.settingsID) {
+            EXPECT_EQ(engine::RenderSettings::ambientSkyColor(), t.skyColor);
+        }
+    EXPECT_EQ(rt.log().count(engine::LogLevel::Error), 0);
 }
 
 }  // namespace
