@@ -164,6 +164,35 @@ TEST_F(LevelFlowTest, ALevelLeftUnfinishedIsReportedOnceAtTheEndOfTheNextRunsFir
     EXPECT_EQ(countLines("\"leave\""), 1);
 }
 
+// Hides the level controller in its first frame, as the world map does when it opens.
+class MapStandIn : public engine::Cloneable<MapStandIn> {
+protected:
+    void update() override {
+        if (GameController::current && !isDone) GameController::current->gameObject()->setActive(false);
+        isDone = true;
+    }
+
+private:
+    bool isDone = false;
+};
+
+TEST_F(LevelFlowTest, ALeaveCheckCutShortByTheMapRunsOnceTheControllerIsBack) {
+    StoredSettings::setInt("Level", 2);
+    StoredSettings::setInt("NeedSendLevelFinishEvent", 1);
+    engine::SceneManager::loadScene(1);
+    rt.frames(1);
+    engine::GameObject::create("Map")->addComponent<MapStandIn>();
+    rt.frames(5);
+    EXPECT_EQ(countLines("\"leave\""), 0);
+    GameController::current->gameObject()->setActive(true);
+    rt.frames(1);
+    EXPECT_EQ(countLines("\"leave\""), 1);
+    GameController::current->gameObject()->setActive(false);
+    GameController::current->gameObject()->setActive(true);
+    rt.frames(3);
+    EXPECT_EQ(countLines("\"leave\""), 1);
+}
+
 TEST_F(LevelFlowTest, WithoutACoinFlipTheLevelStartsAtOnceAndTheLeaveReportKeepsTheNewLevelsMark) {
     isWithoutCoinFlip = true;
     restartProcess(true);
