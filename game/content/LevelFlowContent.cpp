@@ -336,7 +336,7 @@ void buildCoinFlip() {
     label("LoseInform", ui, "OPPONENT MOVES FIRST", 72, Color::hex(0xFF9A90), {0.5f, 0.44f}, {0.f, 0.f},
           {1000.f, 140.f});
 
-    label("CallHint", ui, "Call the coin", 56, Color::white().withAlpha(0.9f), {0.5f, 0.29f}, {0.f, 0.f},
+    label("CallHint", ui, "Call the coin", 56, Color::white().withAlpha(0.9f), {0.5f, 0.27f}, {0.f, 0.f},
           {900.f, 90.f});
     callButton("HeadsBtn", ui, {0.28f, 0.19f}, "HEADS", kPlayerBlue);
     callButton("TailsBtn", ui, {0.72f, 0.19f}, "TAILS", kPlayerBlue);
@@ -361,7 +361,7 @@ void buildCoinFlipHint() {
     auto* canvas = root->addComponent<engine::Canvas>();
     canvas->setSortingOrder(31);
     engine::RectTransform* pointer =
-        element("Pointer", root->transform(), {0.5f, 0.34f}, {0.f, 0.f}, {560.f, 120.f});
+        element("Pointer", root->transform(), {0.5f, 0.36f}, {0.f, 0.f}, {560.f, 120.f});
     image(pointer, Color::white().withAlpha(0.95f), engine::ImageShape::RoundedRectangle, 60.f)
         ->setRaycastTarget(false);
     label("Text", pointer->transform(), "Tap heads or tails!", 54, kInk);

@@ -3,9 +3,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/content/GameScenes.h"
 #include "game/duel/CoinFlipMoveDraw.h"
+#include "game/duel/CoinFlipTutorial.h"
 #include "game/level/GameController.h"
 #include "game/level/GameSettings.h"
 #include "game/level/LevelObject.h"
@@ -228,7 +230,14 @@ TEST_F(GameSceneLayoutTest, TheCoinFlipOverlayFitsThePortraitScreenWithoutOverla
         {"WinInform", rectOf(draw->winInform.get())},
         {"HeadsBtn", rectOf(draw->headsBtn->gameObject())},
         {"TailsBtn", rectOf(draw->tailsBtn->gameObject())},
+        {"CallHint", rectOf(SceneObjectHelper::getChildByName(draw->overlay->gameObject(), "CallHint"))},
     };
+    // The coin-flip hint's tag over its whole bob, 40 units down.
+    GameObject* hint = GameObject::findObjectOfType<CoinFlipTutorial>(true)->gameObject();
+    engine::Rect tag = rectOf(SceneObjectHelper::getChildByName(hint, "Pointer"));
+    tag.y -= 40.f;
+    tag.height += 40.f;
+    parts.emplace_back("hint", tag);
     for (const auto& [name, r] : parts) {
         SCOPED_TRACE(name);
         EXPECT_GE(r.xMin(), 0.f);
