@@ -6,14 +6,20 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace engine {
+class CanvasGroup;
+}
+
 namespace game {
 
 class ResultWindow : public engine::Cloneable<ResultWindow> {
 public:
     using Callback = std::function<void()>;
 
+    // The window has been opened; never cleared.
     bool isActive = false;
     Callback closeCallback;
+    // A close has started; never cleared.
     bool isClosing = false;
 
     void activate(bool animateFade, Callback closeCallback);
@@ -23,6 +29,10 @@ protected:
     // Set up at creation: hide the window, hook "RestartBtn".
     void setUpWindow();
     virtual void onRestartClick() {}
+
+private:
+    engine::CanvasGroup* canvasGroup();
+    void runCloseCallback();
 };
 
 }  // namespace game
