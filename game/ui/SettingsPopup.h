@@ -19,13 +19,16 @@ public:
 
     engine::Ref<engine::Button> privacyAndPolicyBtn;
     engine::Ref<engine::Button> closeBtn;
+    // Forgotten at set-up when it is not active in the hierarchy.
     engine::Ref<engine::Button> vibrateBtn;
     engine::Ref<engine::Button> soundBtn;
     engine::Ref<engine::Button> ambienceBtn;
     engine::Ref<engine::ToggleButton> soundsToggleBtn;
     engine::Ref<engine::ToggleButton> ambienceToggleBtn;
     engine::Ref<engine::ToggleButton> hapticToggleBtn;
+    // Set-up done (at the first open).
     bool inited = false;
+    // The window is open.
     bool isActive = false;
     Callback closeCallback;
     bool isClosing = false;
@@ -46,6 +49,11 @@ protected:
 private:
     void setUp();
     void refreshVibrationControls();
+    void disableWindowButtons();
+
+    int soundSwitchListener = 0;
+    int ambienceSwitchListener = 0;
+    int hapticSwitchListener = 0;
 };
 
 }  // namespace game
