@@ -310,7 +310,7 @@ void buildConsentPopup() {
     backdrop(window);
     GameObject* panel = card("Panel", window, {0, 40}, {900, 1120});
     label("Headline", panel, kTop, {0, -120}, {800, 110}, "Your privacy", 76, palette::inkText);
-    label("Body", panel, kTop, {0, -350}, {780, 340},
+    label("Body", panel, kTop, {0, -320}, {780, 340},
           "We count how the game is played to make it better. Read how we handle your data in our terms of "
           "service and our privacy policy.",
           42, palette::mutedText);
