@@ -22,7 +22,9 @@ public:
     // A close has started; never cleared.
     bool isClosing = false;
 
+    // Opens once (fading in over 0.3 s real time when asked).
     void activate(bool animateFade, Callback closeCallback);
+    // Closes once, then calls the close callback.
     void closeWindow(bool animateFade);
 
 protected:

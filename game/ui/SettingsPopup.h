@@ -38,7 +38,9 @@ public:
     static void Close(bool animateFade);
     static bool IsActive();
 
+    // Opens (set-up at the first open; fading in over 0.3 s real time when asked); ignored while open.
     void activate(bool animateFade, Callback closeCallback);
+    // Closes, then calls the close callback once; ignored unless open and not closing.
     void closeWindow(bool animateFade);
 
 protected:
