@@ -1,10 +1,13 @@
 #include "app/GameProgram.h"
 
+#include <csignal>
 #include <iostream>
 
+#include "app/AutoplayBot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/platform/DataDirectory.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
@@ -12,6 +15,14 @@
 #include "game/services/Services.h"
 
 namespace app {
+
+namespace {
+volatile std::sig_atomic_t stopRequested = 0;
+void onSignal(int) { stopRequested = 1; }
+
+// Simulated seconds the bot may go without finishing a level before the run counts as stuck.
+constexpr float kStuckSeconds = 900.f;
+}  // namespace
 
 int runGame(const ProgramOptions& options) {
     std::filesystem::path assets = options.assetsDir.empty() ? game::GameContent::defaultAssetsDir() : options.assetsDir;
@@ -37,14 +48,40 @@ int runGame(const ProgramOptions& options) {
     game::GameScenes::registerAll();
     engine::SceneManager::loadScene(game::GameScenes::kLoading);
 
+    AutoplayBot* bot = nullptr;
+    if (options.autoplayLevels > 0) {
+        bot = &rt.module<AutoplayBot>();
+        bot->configure(options.autoplayLevels, options.bot, options.seed, &std::cout, {}, options.screenshotDir);
+    } else if (options.maxFrames == 0) {
+        std::cerr << "tallyfront: running headless with nobody to play; stop with Ctrl+C, or use --autoplay N\n";
+    }
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
     int64_t frames = 0;
-    int64_t limit = options.maxFrames > 0 ? options.maxFrames : 600;
-    while (!rt.isQuitRequested() && frames < limit) {
+    int lastPlayed = 0;
+    float lastProgress = 0.f;
+    int exitCode = 0;
+    while (!rt.isQuitRequested() && !stopRequested) {
+        if (options.maxFrames > 0 && frames >= options.maxFrames) break;
+        if (bot && bot->isDone()) break;
         rt.frame();
         ++frames;
+        if (bot) {
+            if (bot->levelsPlayed() != lastPlayed) {
+                lastPlayed = bot->levelsPlayed();
+                lastProgress = engine::Time::unscaledTime();
+            } else if (engine::Time::unscaledTime() - lastProgress > kStuckSeconds) {
+                std::cerr << "tallyfront: autoplay made no progress for " << kStuckSeconds
+                          << " simulated seconds; stopping\n";
+                exitCode = 1;
+                break;
+            }
+        }
     }
+    if (bot) bot->printSummary();
     engine::Runtime::shutdown(true);
-    return 0;
+    return exitCode;
 }
 
 }  // namespace app

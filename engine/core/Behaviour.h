@@ -49,6 +49,7 @@ private:
     bool started = false;
     bool startQueued = false;
     int32_t tickIndex = -1;
+    int32_t startIndex = -1;
 };
 
 // CRTP base that gives a component its copy for instantiate():

@@ -132,15 +132,17 @@ void Runtime::unregisterBehaviour(Behaviour* b) {
     }
     b->tickIndex = -1;
     if (b->startQueued) {
-        for (auto& s : startQueue)
-            if (s == b) s = nullptr;
+        if (b->startIndex >= 0 && size_t(b->startIndex) < startQueue.size() && startQueue[size_t(b->startIndex)] == b)
+            startQueue[size_t(b->startIndex)] = nullptr;
         b->startQueued = false;
+        b->startIndex = -1;
     }
 }
 
 void Runtime::queueStart(Behaviour* b) {
     if (b->started || b->startQueued) return;
     b->startQueued = true;
+    b->startIndex = int32_t(startQueue.size());
     startQueue.push_back(b);
 }
 
@@ -211,10 +213,17 @@ void Runtime::runStarts() {
         if (!b || !b->isEnabled || !b->gameObject()->activeInHierarchy()) continue;
         startQueue[i] = nullptr;
         b->startQueued = false;
+        b->startIndex = -1;
         b->started = true;
         b->start();
     }
-    std::erase(startQueue, nullptr);
+    size_t w = 0;
+    for (size_t r = 0; r < startQueue.size(); ++r) {
+        if (!startQueue[r]) continue;
+        startQueue[r]->startIndex = int32_t(w);
+        startQueue[w++] = startQueue[r];
+    }
+    startQueue.resize(w);
 }
 
 void Runtime::runFixedSteps() {

@@ -8,6 +8,4 @@ void ArmyContent::buildTemplates(AssetLibrary& library) { (void)library; }
 
 void ArmyContent::buildSceneObjects(const AssetLibrary& library) { (void)library; }
 
-void ArmyContent::setUpLayers() { }
-
 }  // namespace game

@@ -11,8 +11,6 @@ public:
     static void buildTemplates(AssetLibrary& library);
     // Into the scene being built.
     static void buildSceneObjects(const AssetLibrary& library);
-    // Sets up the physics layers and their collision matrix (once per process).
-    static void setUpLayers();
 };
 
 }  // namespace game

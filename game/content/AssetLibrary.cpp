@@ -7,6 +7,7 @@
 #include "game/content/ArmyContent.h"
 #include "game/content/DuelContent.h"
 #include "game/content/GameContent.h"
+#include "game/content/GameLayers.h"
 #include "game/content/LevelFlowContent.h"
 #include "game/content/MapContent.h"
 #include "game/content/ScreensContent.h"
@@ -24,7 +25,7 @@ engine::ProcessState::Registrar resetLibrary([] { built().reset(); });
 void AssetLibrary::build(const GameContent& content) {
     AssetLibrary lib;
     engine::SceneManager::CreationScope scope(engine::SceneManager::assetScene());
-    ArmyContent::setUpLayers();
+    GameLayers::setUp();
     DuelContent::buildTemplates(lib);
     ArmyContent::buildTemplates(lib);
     LevelFlowContent::buildTemplates(content, lib);

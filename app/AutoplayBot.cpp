@@ -1,0 +1,223 @@
+#include "app/AutoplayBot.h"
+
+#include <cstdio>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "game/army/FightModeController.h"
+#include "game/common/RectTransformExtensions.h"
+#include "game/common/SceneObjectHelper.h"
+#include "game/duel/BaseCardsPlayer.h"
+#include "game/duel/Card.h"
+#include "game/duel/CardPlayer.h"
+#include "game/duel/CardsMode.h"
+#include "game/duel/CoinFlipMoveDraw.h"
+#include "game/level/GameController.h"
+#include "game/level/GameSettings.h"
+#include "game/map/GameMap.h"
+#include "game/map/GameMapsManager.h"
+#include "game/map/MapHex.h"
+#include "game/ui/FadeEffectSceneLoad.h"
+#include "game/ui/FailScreen.h"
+#include "game/ui/ScreenChangeOverlay.h"
+#include "game/ui/WinScreen.h"
+
+namespace app {
+
+namespace {
+constexpr float kTapPause = 0.35f;
+
+// The centre of a UI element on screen, when it is shown and can be pressed.
+bool buttonPoint(const engine::Button* button, engine::Vec2& point) {
+    if (!button || !button->gameObject()->activeInHierarchy() || !button->enabled() || !button->isInteractable())
+        return false;
+    auto* rect = button->gameObject()->getComponent<engine::RectTransform>();
+    if (!rect) return false;
+    engine::Rect r = game::RectTransformExtensions::getWorldRect(rect);
+    point = r.center();
+    return true;
+}
+
+bool onScreen(const engine::Vec3& p) {
+    return p.z > 0.f && p.x >= 0.f && p.y >= 0.f && p.x < float(engine::Screen::width()) &&
+           p.y < float(engine::Screen::height());
+}
+}  // namespace
+
+void AutoplayBot::configure(int levels, BotKind kind, uint32_t seed, std::ostream* stream, Screenshot shot,
+                            std::filesystem::path dir) {
+    target = levels;
+    bot = kind;
+    rng.seed(seed);
+    out = stream;
+    screenshot = std::move(shot);
+    shotDir = std::move(dir);
+}
+
+void AutoplayBot::endFrame() {
+    if (isDone()) return;
+    observeLevel();
+    if (isDone()) return;
+    if (engine::Time::unscaledTime() < cooldownUntil) return;
+    if (act()) cooldownUntil = engine::Time::unscaledTime() + kTapPause;
+}
+
+void AutoplayBot::observeLevel() {
+    game::GameController* gc = game::GameController::current.get();
+    if (!gc) return;
+    if (gc->instanceId() != levelController) {
+        levelController = gc->instanceId();
+        reported = false;
+        fightSeen = false;
+        shotPhases.clear();
+    }
+    if (game::GameController::GameStarted && levelNumber != game::GameSettings::curLevel() && !gc->gameFinished) {
+        levelNumber = game::GameSettings::curLevel();
+        levelName = game::GameSettings::GetLevelStrAnalytics();
+    }
+    auto* fight = game::FightModeController::current.get();
+    auto* table = game::CardsMode::current.get();
+    if (!fightSeen && fight && fight->fightStarted() && table && table->players.size() >= 2) {
+        fightSeen = true;
+        for (auto& p : table->players) {
+            if (!p) continue;
+            (p->isPlayer ? playerAtFight : aiAtFight) = p->number;
+        }
+        shoot(Phase::Fight);
+    }
+    if (!reported && game::GameController::GameStarted && gc->gameFinished && !gc->isSceneChanging) {
+        reported = true;
+        ++finished;
+        if (gc->isWin) ++won;
+        float seconds = engine::Time::realtimeSinceStartup() - gc->levelStartTime;
+        if (out) {
+            std::ostringstream line;
+            line << "level " << levelNumber << " (" << levelName << "): " << (gc->isWin ? "win" : "lose");
+            if (fightSeen) line << ", player " << playerAtFight << " vs " << aiAtFight;
+            line << ", " << std::fixed << std::setprecision(1) << seconds << " s";
+            *out << line.str() << std::endl;
+        }
+    }
+}
+
+bool AutoplayBot::act() {
+    if (game::FadeEffectSceneLoad::IsFading() || game::ScreenChangeOverlay::IsAcive) return false;
+    if (game::GameMapsManager::current && !game::GameMapsManager::isLoadingMap) return tapMapHex();
+    if (tapResult()) return true;
+    if (tapCoin()) return true;
+    return tapCard();
+}
+
+bool AutoplayBot::tapMapHex() {
+    auto* manager = game::GameMapsManager::current.get();
+    game::GameMap* map = manager ? manager->currentGameMap.get() : nullptr;
+    if (!map || manager->isClosing || map->isBusyInitPendings || game::GameMapsManager::isMapIslandsChanging ||
+        game::MapHex::isAnyMapHexAnimatingClick())
+        return false;
+    auto cameras = engine::Camera::allCameras();
+    if (cameras.empty()) return false;
+    shoot(Phase::Map);
+    for (auto& hexRef : map->mapHexes) {
+        game::MapHex* hex = hexRef.get();
+        if (!hex || !hex->isFightHex || hex->isLocked || hex->isComplete) continue;
+        engine::Vec3 p = cameras.front()->worldToScreenPoint(hex->transform()->position());
+        if (!onScreen(p)) continue;
+        tap({p.x, p.y});
+        return true;
+    }
+    return false;
+}
+
+bool AutoplayBot::tapCoin() {
+    auto* coin = game::CoinFlipMoveDraw::current.get();
+    if (!coin || !coin->isActive || coin->isFlipping() || !coin->gameObject()->activeInHierarchy()) return false;
+    engine::Vec2 point;
+    if (!buttonPoint(coin->headsBtn.get(), point)) return false;
+    shoot(Phase::CoinFlip);
+    tap(point);
+    return true;
+}
+
+bool AutoplayBot::tapCard() {
+    auto* player = game::CardPlayer::current.get();
+    auto* table = game::CardsMode::current.get();
+    if (!player || !table) return false;
+    if (table->isDealingAnim()) shoot(Phase::Dealing);
+    if (!player->waitesMove || player->isCameraAnim) return false;
+    const game::GameDealData* deal = table->curDealData();
+    engine::Camera* cam = engine::Camera::main();
+    if (!deal || !cam) return false;
+    std::vector<game::Card*> free;
+    for (auto& ref : deal->cards) {
+        game::Card* c = ref.get();
+        if (c && c->dealt() && c->canBeUsed() && c->dealIdx == table->curDealIdx()) free.push_back(c);
+    }
+    if (free.empty()) return false;
+    game::Card* pick = free.front();
+    if (bot == BotKind::Random) {
+        pick = free[std::uniform_int_distribution<size_t>(0, free.size() - 1)(rng)];
+    } else {
+        long best = 0;
+        bool first = true;
+        for (game::Card* c : free) {
+            game::CardUseData d = c->calculateCardUseData(player);
+            const game::BaseCardsPlayer* opp = player->opponent.get();
+            long mine = long(player->number) + d.turnPlayerAddNumber;
+            long theirs = long(opp ? opp->number : 0) + d.opponentAddNumber;
+            long score = mine - theirs;
+            if (bot == BotKind::Worst) score = -score;
+            if (first || score > best) {
+                best = score;
+                pick = c;
+                first = false;
+            }
+        }
+    }
+    engine::Vec3 p = cam->worldToScreenPoint(pick->transform()->position());
+    if (!onScreen(p)) return false;
+    shoot(Phase::Pick);
+    tap({p.x, p.y});
+    return true;
+}
+
+bool AutoplayBot::tapResult() {
+    for (engine::Behaviour* window : {static_cast<engine::Behaviour*>(game::WinScreen::current.get()),
+                                      static_cast<engine::Behaviour*>(game::FailScreen::current.get())}) {
+        if (!window || !window->gameObject()->activeInHierarchy()) continue;
+        auto* button = game::SceneObjectHelper::getChildComponentByName<engine::Button>(window->gameObject(), "RestartBtn");
+        engine::Vec2 point;
+        if (!buttonPoint(button, point)) continue;
+        shoot(Phase::Result);
+        tap(point);
+        return true;
+    }
+    return false;
+}
+
+void AutoplayBot::tap(engine::Vec2 screenPoint) { engine::Input::injectTap(screenPoint); }
+
+void AutoplayBot::shoot(Phase phase) {
+    if (!screenshot || shotPhases.count(int(phase))) return;
+    shotPhases.insert(int(phase));
+    static const char* names[] = {"map", "coin", "dealing", "pick", "fight", "result"};
+    char file[64];
+    std::snprintf(file, sizeof file, "level%03d_%s.png", levelNumber > 0 ? levelNumber : game::GameSettings::curLevel(),
+                  names[int(phase)]);
+    screenshot(shotDir / file);
+}
+
+void AutoplayBot::printSummary() const {
+    if (out) *out << "played " << finished << " levels: " << won << " won, " << finished - won << " lost" << std::endl;
+}
+
+}  // namespace app

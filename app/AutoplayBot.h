@@ -1,0 +1,67 @@
+// AutoplayBot: plays levels through the input layer only. It looks at the screen the way a
+// person would (what is shown, where it is) and taps: buttons at their screen rectangles,
+// cards and hexes at their projected screen points, the coin call. It prints one line per
+// finished level and a summary.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <random>
+#include <set>
+#include <string>
+
+#include "app/ProgramOptions.h"
+#include "engine/core/RuntimeModule.h"
+#include "engine/math/Math.h"
+
+namespace app {
+
+class AutoplayBot : public engine::RuntimeModule {
+public:
+    using Screenshot = std::function<void(const std::filesystem::path& file)>;
+
+    void configure(int levels, BotKind kind, uint32_t seed, std::ostream* out, Screenshot screenshot,
+                   std::filesystem::path screenshotDir);
+    bool isDone() const { return finished >= target; }
+    int levelsPlayed() const { return finished; }
+    int levelsWon() const { return won; }
+    void printSummary() const;
+
+    void endFrame() override;
+
+private:
+    enum class Phase { Map, CoinFlip, Dealing, Pick, Fight, Result };
+
+    void observeLevel();
+    bool act();
+    bool tapMapHex();
+    bool tapCoin();
+    bool tapCard();
+    bool tapResult();
+    void tap(engine::Vec2 screenPoint);
+    void shoot(Phase phase);
+
+    int target = 0;
+    BotKind bot = BotKind::Greedy;
+    std::mt19937 rng;
+    std::ostream* out = nullptr;
+    Screenshot screenshot;
+    std::filesystem::path shotDir;
+
+    int finished = 0;
+    int won = 0;
+    // The level being watched: its controller's instance id, what it reported.
+    uint64_t levelController = 0;
+    bool reported = false;
+    int levelNumber = 0;
+    std::string levelName;
+    bool fightSeen = false;
+    int playerAtFight = 0;
+    int aiAtFight = 0;
+    std::set<int> shotPhases;
+    float cooldownUntil = 0.f;
+};
+
+}  // namespace app

@@ -1,0 +1,139 @@
+// PhysicsBody: the Bullet side of one simulated object, internal to engine/physics (only its
+// sources include this header). A static body holds one collider; a Rigidbody's body holds
+// every solid collider of its object, as one shape or as the children of a compound.
+#pragma once
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Pool.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/ShapeCache.h"
+
+namespace engine {
+class GameObject;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace engine::detail {
+
+inline btVector3 toBullet(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 fromBullet(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBullet(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat fromBullet(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+
+class PhysicsBody {
+public:
+    struct Part {
+        Collider* collider = nullptr;
+        ColliderGeometry geometry;
+        // Shared through the ShapeCache.
+        btCollisionShape* shape = nullptr;
+        // Names this stay of the collider in the world: contact pairs are keyed by it, so a
+        // collider that leaves and comes back starts its contacts afresh.
+        uint32_t serial = 0;
+    };
+
+    using ObjectPool = Pool<btRigidBody>;
+
+    PhysicsBody(btDiscreteDynamicsWorld& world, ShapeCache& shapes, ObjectPool& objects,
+                GameObject& gameObject, Rigidbody* rigidbody);
+    ~PhysicsBody();
+    PhysicsBody(const PhysicsBody&) = delete;
+    PhysicsBody& operator=(const PhysicsBody&) = delete;
+
+    GameObject* const gameObject;
+    Transform* const transform;
+    // Null for a static body.
+    Rigidbody* const rigidbody;
+    // Index in the world's list.
+    size_t slot = 0;
+    // Waiting for rebuild().
+    bool isQueued = false;
+    // Dynamic bodies: the velocity they had going into the current step.
+    Vec3 velocityIntoStep{0.f};
+
+    void attach(Collider& collider, uint32_t serial);
+    // The collider's shape stays alive until the next rebuild, since Bullet may still use it.
+    void detach(Collider& collider);
+    const std::vector<Part>& parts() const { return partList; }
+
+    // Builds shapes and the collision object from the components, puts the body at its
+    // transform's pose and (re-)enters Bullet, which refreshes its filtering and pairs.
+    void rebuild();
+    // Pushes a changed transform pose (and scale) to Bullet. Returns false when the change
+    // needs a rebuild instead.
+    bool sync();
+    // Dynamic bodies: the simulated pose goes back to the transform.
+    void writeBack();
+    // Mass, kinematic state, damping, constraints and gravity from the Rigidbody.
+    void applyRigidbodySettings();
+
+    bool isInBullet() const { return isEntered; }
+    bool isDynamic() const { return isDynamicBody; }
+    bool isTrigger() const { return isTriggerBody; }
+    uint32_t layerBit() const { return Layers::isValid(layerValue) ? 1u << layerValue : 0u; }
+
+    // Only for bodies of a Rigidbody.
+    btRigidBody* rigid() const { return static_cast<btRigidBody*>(collisionObject); }
+
+    // The part that a contact point or ray hit names by its compound child index (which is -1
+    // when the body has a single shape).
+    int partIndex(int childIndex) const;
+    int partOf(const Collider& collider) const;
+
+    // The pose of the object's origin as Bullet has it.
+    Vec3 objectPosition() const;
+    Quat objectRotation() const;
+
+    // Casts against one part alone.
+    bool raycastPart(int part, const Ray& ray, float maxDistance, RaycastHit& hit) const;
+
+private:
+    btTransform poseFromTransform() const;
+    btTransform partTransform(int part) const;
+    void enterBullet();
+    void leaveBullet();
+    // Rebuilds part shapes whose geometry changed under `scale`; false when a compound changed.
+    bool updateShapes(const Vec3& scale);
+
+    btDiscreteDynamicsWorld& world;
+    ShapeCache& shapeCache;
+    ObjectPool& objectPool;
+    std::vector<Part> partList;
+    // Shapes of detached parts, released at the next rebuild.
+    std::vector<ColliderGeometry> retired;
+    // A btRigidBody for bodies of a Rigidbody, from the pool.
+    btCollisionObject* collisionObject = nullptr;
+    // A compound (two or more parts) or an empty shape (none).
+    std::unique_ptr<btCollisionShape> ownShape;
+    // A single part's center: the Bullet pose sits there, so a body turns about its shape.
+    Vec3 offset{0.f};
+    uint32_t syncedVersion = 0;
+    Vec3 syncedScale{1.f};
+    // The last pose pushed or written back, and its rotation as the transform has it.
+    btTransform lastPose;
+    Quat lastRotation = math::identity();
+    int layerValue = 0;
+    bool isEntered = false;
+    bool isDynamicBody = false;
+    bool isTriggerBody = false;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,489 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/CollisionDispatch.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using detail::fromBullet;
+using detail::PhysicsBody;
+using detail::toBullet;
+
+namespace {
+
+PhysicsBody* bodyOf(const btCollisionObject* o) {
+    return static_cast<PhysicsBody*>(o->getUserPointer());
+}
+
+// Broadphase pairs pass Bullet's two-way test of the proxies' group and mask, set from the
+// layer matrix for every object (triggers and empty bodies get none). Static and kinematic
+// bodies neither push each other nor report contacts: their pairs are never processed.
+struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    // Bullet's own test (one of the two awake, both willing) plus that rule.
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+        if (!a->isActive() && !b->isActive()) return false;
+        return a->checkCollideWith(b) && b->checkCollideWith(a);
+    }
+};
+
+// Rays test the layer mask only (not the collision matrix: a ray belongs to no layer).
+struct RayQuery : btCollisionWorld::RayResultCallback {
+    struct Found {
+        const PhysicsBody* body;
+        int part;
+        float fraction;
+        btVector3 normal;
+    };
+    uint32_t layerMask;
+    bool isHittingTriggers;
+    bool isCollectingAll;
+    std::vector<Found> found;
+
+    RayQuery(uint32_t mask, bool triggers, bool all)
+        : layerMask(mask), isHittingTriggers(triggers), isCollectingAll(all) {
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const PhysicsBody* b = bodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return !b->parts().empty() && (b->layerBit() & layerMask) && (isHittingTriggers || !b->isTrigger());
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const PhysicsBody* b = bodyOf(r.m_collisionObject);
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        m_collisionObject = r.m_collisionObject;
+        if (!isCollectingAll) {
+            found.clear();
+            m_closestHitFraction = r.m_hitFraction;
+        }
+        found.push_back({b, b->partIndex(child), float(r.m_hitFraction), n});
+        return m_closestHitFraction;
+    }
+};
+
+uint64_t pairKey(uint32_t a, uint32_t b) {
+    return a < b ? uint64_t(a) << 32 | b : uint64_t(b) << 32 | a;
+}
+
+// The contact pairs of one step: an open-addressing table keyed by pairKey() (never 0), with
+// the index of the pair's begin event (-1: no event, it touched before).
+class PairTable {
+public:
+    void clear(size_t expected) {
+        size_t capacity = 64;
+        while (capacity < expected * 2) capacity <<= 1;
+        // Grown for a crowd, it shrinks back once the crowd is gone.
+        if (slots.size() < capacity || slots.size() > capacity * 8) {
+            slots.assign(capacity, Slot{});
+        } else {
+            std::fill(slots.begin(), slots.end(), Slot{});
+        }
+        count = 0;
+    }
+
+    int32_t& insert(uint64_t key, bool& isNew) {
+        if ((count + 1) * 2 > slots.size()) grow();
+        Slot& s = find(key);
+        isNew = s.key == 0;
+        if (isNew) {
+            s.key = key;
+            s.value = -1;
+            ++count;
+        }
+        return s.value;
+    }
+
+    bool contains(uint64_t key) const { return !slots.empty() && findConst(key).key == key; }
+
+private:
+    struct Slot {
+        uint64_t key = 0;
+        int32_t value = -1;
+    };
+
+    size_t home(uint64_t key) const {
+        key ^= key >> 33;
+        key *= 0xff51afd7ed558ccdull;
+        key ^= key >> 33;
+        return size_t(key) & (slots.size() - 1);
+    }
+    const Slot& findConst(uint64_t key) const {
+        size_t i = home(key);
+        while (slots[i].key != 0 && slots[i].key != key) i = (i + 1) & (slots.size() - 1);
+        return slots[i];
+    }
+    Slot& find(uint64_t key) { return const_cast<Slot&>(findConst(key)); }
+
+    void grow() {
+        std::vector<Slot> old = std::move(slots);
+        slots.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+        for (const Slot& s : old)
+            if (s.key) find(s.key) = s;
+    }
+
+    std::vector<Slot> slots;
+    size_t count = 0;
+};
+
+struct PendingContact {
+    Ref<Collider> first, second;
+    Vec3 firstVelocity{0.f}, secondVelocity{0.f};
+    // Normals point from `second` towards `first`.
+    std::vector<ContactPoint> points;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    Dispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    detail::ShapeCache shapes;
+    PhysicsBody::ObjectPool objects;
+    detail::Pool<PhysicsBody> bodyPool;
+    std::vector<PhysicsBody*> bodies;
+    std::vector<PhysicsBody*> queue;
+    uint32_t layersVersion = Layers::version();
+    uint32_t nextSerial = 1;
+    // Bullet updates bounds before it moves bodies: after a step the broadphase lags behind.
+    bool isBroadphaseStale = false;
+    // Pairs touching after the last step, and the ones being gathered.
+    PairTable touching, touchingNow;
+
+    Impl() {
+        world.setGravity(btVector3(0.f, -9.81f, 0.f));
+        // Static bodies update their own bounds when moved.
+        world.setForceUpdateAllAabbs(false);
+        // One solver batch for all islands: a crowd in contact is one big island anyway, and
+        // splitting sorts every manifold by island every step, which grows faster than the crowd.
+        world.getSimulationIslandManager()->setSplitIslands(false);
+    }
+
+    // Bodies leave Bullet before the world and return their shapes before the cache goes.
+    ~Impl() {
+        for (PhysicsBody* b : bodies) bodyPool.free(b);
+    }
+
+    PhysicsBody* create(GameObject& go, Rigidbody* rb) {
+        bodies.push_back(bodyPool.make(world, shapes, objects, go, rb));
+        bodies.back()->slot = bodies.size() - 1;
+        return bodies.back();
+    }
+
+    void destroy(PhysicsBody* b) {
+        if (b->isQueued) std::erase(queue, b);
+        size_t slot = b->slot;
+        if (slot + 1 != bodies.size()) {
+            std::swap(bodies[slot], bodies.back());
+            bodies[slot]->slot = slot;
+        }
+        bodies.pop_back();
+        bodyPool.free(b);
+    }
+
+    void enqueue(PhysicsBody& b) {
+        if (b.isQueued) return;
+        b.isQueued = true;
+        queue.push_back(&b);
+    }
+
+    void flush() {
+        if (layersVersion != Layers::version()) {
+            layersVersion = Layers::version();
+            for (auto& b : bodies) enqueue(*b);
+        }
+        for (PhysicsBody* b : queue) {
+            b->isQueued = false;
+            b->rebuild();
+        }
+        queue.clear();
+    }
+
+    void syncAll(bool recordVelocities) {
+        flush();
+        for (PhysicsBody* ptr : bodies) {
+            PhysicsBody& b = *ptr;
+            if (!b.sync()) b.rebuild();
+            if (recordVelocities && b.isDynamic())
+                b.velocityIntoStep = fromBullet(b.rigid()->getLinearVelocity());
+        }
+    }
+
+    void prepareQuery() {
+        syncAll(false);
+        if (isBroadphaseStale) {
+            world.updateAabbs();
+            isBroadphaseStale = false;
+        }
+    }
+
+    Vec3 contactVelocity(const PhysicsBody& b) const {
+        if (!b.rigidbody) return Vec3(0.f);
+        return b.isDynamic() ? b.velocityIntoStep : fromBullet(b.rigid()->getLinearVelocity());
+    }
+
+    // Pairs touching now that did not touch after the last step, in Bullet's manifold order.
+    std::vector<PendingContact> collectBegunContacts();
+    void notePair(uint64_t key, const btPersistentManifold& m, int point, std::vector<PendingContact>& begun);
+    // Handlers may change anything, this world included.
+    void deliver(const PendingContact& c, bool toFirst);
+    std::vector<RaycastHit> cast(const Ray& ray, float maxDistance, uint32_t mask, bool triggers, bool all);
+};
+
+std::vector<PendingContact> PhysicsWorld::Impl::collectBegunContacts() {
+    std::vector<PendingContact> begun;
+    int count = dispatcher.getNumManifolds();
+    touchingNow.clear(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int points = m->getNumContacts();
+        if (points == 0) continue;
+        // Bodies of one collider carry its serial in Bullet's user index (0 for compounds).
+        uint32_t s0 = uint32_t(m->getBody0()->getUserIndex());
+        uint32_t s1 = uint32_t(m->getBody1()->getUserIndex());
+        if (s0 && s1) {
+            notePair(pairKey(s0, s1), *m, -1, begun);
+            continue;
+        }
+        const PhysicsBody* a = bodyOf(m->getBody0());
+        const PhysicsBody* b = bodyOf(m->getBody1());
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            uint32_t sa = a->parts()[size_t(a->partIndex(p.m_index0))].serial;
+            uint32_t sb = b->parts()[size_t(b->partIndex(p.m_index1))].serial;
+            notePair(pairKey(sa, sb), *m, j, begun);
+        }
+    }
+    std::swap(touching, touchingNow);
+    return begun;
+}
+
+void PhysicsWorld::Impl::notePair(uint64_t key, const btPersistentManifold& m, int point,
+                                  std::vector<PendingContact>& begun) {
+    bool isNew = false;
+    int32_t& event = touchingNow.insert(key, isNew);
+    if (isNew) {
+        if (touching.contains(key)) return;
+        event = int32_t(begun.size());
+        begun.emplace_back();
+    } else if (event < 0) {
+        return;
+    }
+    // The pair's colliders, `first` holding the lower serial.
+    PendingContact& pc = begun[size_t(event)];
+    uint32_t firstSerial = uint32_t(key >> 32);
+    const PhysicsBody* a = bodyOf(m.getBody0());
+    const PhysicsBody* b = bodyOf(m.getBody1());
+    int from = point < 0 ? 0 : point;
+    int to = point < 0 ? m.getNumContacts() : point + 1;
+    for (int j = from; j < to; ++j) {
+        const btManifoldPoint& p = m.getContactPoint(j);
+        const PhysicsBody::Part& pa = a->parts()[size_t(a->partIndex(p.m_index0))];
+        const PhysicsBody::Part& pb = b->parts()[size_t(b->partIndex(p.m_index1))];
+        bool isAFirst = pa.serial == firstSerial;
+        if (!pc.first) {
+            pc.first = isAFirst ? pa.collider : pb.collider;
+            pc.second = isAFirst ? pb.collider : pa.collider;
+            pc.firstVelocity = contactVelocity(isAFirst ? *a : *b);
+            pc.secondVelocity = contactVelocity(isAFirst ? *b : *a);
+        }
+        ContactPoint cp;
+        cp.point = fromBullet((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+        // Bullet's normal points from B towards A.
+        Vec3 n = fromBullet(p.m_normalWorldOnB);
+        cp.normal = isAFirst ? n : -n;
+        cp.separation = p.getDistance();
+        pc.points.push_back(cp);
+    }
+}
+
+void PhysicsWorld::Impl::deliver(const PendingContact& c, bool toFirst) {
+    Collider* self = toFirst ? c.first.get() : c.second.get();
+    Collider* other = toFirst ? c.second.get() : c.first.get();
+    // Contacts with objects switched off or destroyed since the step end silently.
+    if (!self || !other || !self->isInWorld() || !other->isInWorld()) return;
+    GameObject* go = self->gameObject();
+    GameObject* otherGo = other->gameObject();
+    if (go->isDestroying() || otherGo->isDestroying() || self->isDestroying() || other->isDestroying())
+        return;
+    Collision col;
+    col.collider = other;
+    col.gameObject = otherGo;
+    col.rigidbody = other->attachedRigidbody();
+    col.relativeVelocity = toFirst ? c.secondVelocity - c.firstVelocity : c.firstVelocity - c.secondVelocity;
+    col.contacts.reserve(c.points.size());
+    for (const ContactPoint& p : c.points) {
+        ContactPoint cp = p;
+        if (!toFirst) cp.normal = -cp.normal;
+        cp.thisCollider = self;
+        cp.otherCollider = other;
+        col.contacts.push_back(std::move(cp));
+    }
+    CollisionDispatch::send(*go, col);
+}
+
+std::vector<RaycastHit> PhysicsWorld::Impl::cast(const Ray& ray, float maxDistance, uint32_t mask,
+                                                 bool triggers, bool all) {
+    std::vector<RaycastHit> hits;
+    Vec3 dir = math::normalized(ray.direction);
+    if (!(maxDistance > 0.f) || dir == Vec3(0.f) || mask == 0) return hits;
+    prepareQuery();
+    btVector3 mn, mx;
+    broadphase.getBroadphaseAabb(mn, mx);
+    btVector3 from = toBullet(ray.origin);
+    float far = 0.f;
+    for (int i = 0; i < 8; ++i) {
+        btVector3 c(i & 1 ? mx.x() : mn.x(), i & 2 ? mx.y() : mn.y(), i & 4 ? mx.z() : mn.z());
+        far = std::max(far, float(from.distance(c)));
+    }
+    // Nothing lies beyond the world's far corner; a shorter ray keeps hit distances precise.
+    float length = std::min(maxDistance, far + 1.f);
+    RayQuery q(mask, triggers, all);
+    world.rayTest(from, toBullet(ray.origin + dir * length), q);
+    hits.reserve(q.found.size());
+    for (const RayQuery::Found& f : q.found) {
+        RaycastHit h;
+        h.collider = f.body->parts()[size_t(f.part)].collider;
+        h.distance = f.fraction * length;
+        h.point = ray.origin + dir * h.distance;
+        h.normal = math::normalized(fromBullet(f.normal));
+        hits.push_back(std::move(h));
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::get() {
+    return Runtime::get().module<PhysicsWorld>();
+}
+
+void PhysicsWorld::fixedStep(float dt) {
+    Impl& w = *impl;
+    w.syncAll(true);
+    w.world.stepSimulation(dt, 0, dt);
+    for (PhysicsBody* b : w.bodies) b->writeBack();
+    w.isBroadphaseStale = true;
+    std::vector<PendingContact> begun = w.collectBegunContacts();
+    for (const PendingContact& c : begun) {
+        w.deliver(c, true);
+        w.deliver(c, false);
+    }
+}
+
+Vec3 PhysicsWorld::gravity() const {
+    return fromBullet(impl->world.getGravity());
+}
+
+void PhysicsWorld::setGravity(const Vec3& value) {
+    impl->world.setGravity(toBullet(value));
+    for (auto& b : impl->bodies)
+        if (b->rigidbody && b->isInBullet()) b->applyRigidbodySettings();
+}
+
+bool PhysicsWorld::raycast(const Ray& ray, float maxDistance, uint32_t layerMask, bool hitTriggers,
+                           RaycastHit* hit) {
+    std::vector<RaycastHit> hits = impl->cast(ray, maxDistance, layerMask, hitTriggers, false);
+    if (hits.empty()) return false;
+    if (hit) *hit = std::move(hits.front());
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                                 bool hitTriggers) {
+    return impl->cast(ray, maxDistance, layerMask, hitTriggers, true);
+}
+
+void PhysicsWorld::syncTransforms() {
+    impl->prepareQuery();
+}
+
+int PhysicsWorld::objectCount() {
+    impl->syncAll(false);
+    return impl->world.getNumCollisionObjects();
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+    GameObject* go = c.gameObject();
+    Rigidbody* rb = go->getComponent<Rigidbody>();
+    PhysicsBody* b = !c.isTrigger() && rb && rb->body ? rb->body : impl->create(*go, nullptr);
+    b->attach(c, impl->nextSerial++);
+    impl->enqueue(*b);
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    PhysicsBody* b = c.body;
+    if (!b) return;
+    b->detach(c);
+    if (b->rigidbody) {
+        impl->enqueue(*b);
+    } else {
+        impl->destroy(b);
+    }
+}
+
+void PhysicsWorld::addRigidbody(Rigidbody& rb) {
+    GameObject* go = rb.gameObject();
+    if (go->getComponent<Rigidbody>() != &rb) {
+        Log::warning("'" + go->name() + "' has more than one Rigidbody; only the first one is simulated");
+        return;
+    }
+    PhysicsBody* b = impl->create(*go, &rb);
+    for (Collider* c : go->getComponents<Collider>()) {
+        if (!c->body || c->isTrigger()) continue;
+        PhysicsBody* old = c->body;
+        old->detach(*c);
+        impl->destroy(old);
+        b->attach(*c, impl->nextSerial++);
+    }
+    impl->enqueue(*b);
+}
+
+void PhysicsWorld::removeRigidbody(Rigidbody& rb) {
+    PhysicsBody* b = rb.body;
+    if (!b) return;
+    rb.storedVelocity = fromBullet(b->rigid()->getLinearVelocity());
+    rb.storedAngularVelocity = fromBullet(b->rigid()->getAngularVelocity());
+    std::vector<Collider*> colliders;
+    for (const PhysicsBody::Part& p : b->parts()) colliders.push_back(p.collider);
+    impl->destroy(b);
+    // The object stays: its colliders go on as static ones.
+    if (rb.gameObject()->isDestroying()) return;
+    for (Collider* c : colliders)
+        if (c->isActiveAndEnabled() && !c->isDestroying()) addCollider(*c);
+}
+
+void PhysicsWorld::invalidate(PhysicsBody& body) {
+    impl->enqueue(body);
+}
+
+void PhysicsWorld::prepareSingle(PhysicsBody& body) {
+    impl->flush();
+    if (!body.sync()) body.rebuild();
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/physics/ShapeCache.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace engine::detail {
+
+namespace {
+// Bullet cannot handle flat or empty convex shapes: thinner sizes are padded.
+constexpr float kMinExtent = 1e-4f;
+
+float sane(float v) {
+    return std::isfinite(v) ? std::max(v, kMinExtent) : kMinExtent;
+}
+}  // namespace
+
+size_t ShapeCache::KeyHash::operator()(const Key& k) const {
+    size_t h = size_t(k.shape) * 0x9e3779b97f4a7c15ull + size_t(k.direction);
+    for (float f : {k.x, k.y, k.z}) h = (h ^ std::bit_cast<uint32_t>(f)) * 0x100000001b3ull;
+    return h;
+}
+
+ShapeCache::Key ShapeCache::keyOf(const ColliderGeometry& g) {
+    switch (g.shape) {
+        case ColliderGeometry::Shape::Box:
+            return {g.shape, sane(g.halfExtents.x), sane(g.halfExtents.y), sane(g.halfExtents.z), 0};
+        case ColliderGeometry::Shape::Sphere:
+            return {g.shape, sane(g.radius), 0.f, 0.f, 0};
+        case ColliderGeometry::Shape::Capsule: {
+            float r = sane(g.radius);
+            float cylinder = std::isfinite(g.height) ? std::max(0.f, g.height - 2.f * r) : 0.f;
+            return {g.shape, r, cylinder, 0.f, std::clamp(g.direction, 0, 2)};
+        }
+    }
+    return {};
+}
+
+std::unique_ptr<btCollisionShape> ShapeCache::make(const Key& k) {
+    switch (k.shape) {
+        case ColliderGeometry::Shape::Box:
+            return std::make_unique<btBoxShape>(btVector3(k.x, k.y, k.z));
+        case ColliderGeometry::Shape::Sphere:
+            return std::make_unique<btSphereShape>(k.x);
+        case ColliderGeometry::Shape::Capsule:
+            if (k.direction == 0) return std::make_unique<btCapsuleShapeX>(k.x, k.y);
+            if (k.direction == 2) return std::make_unique<btCapsuleShapeZ>(k.x, k.y);
+            return std::make_unique<btCapsuleShape>(k.x, k.y);
+    }
+    return nullptr;
+}
+
+btCollisionShape* ShapeCache::acquire(const ColliderGeometry& g) {
+    Key k = keyOf(g);
+    Entry& e = shapes[k];
+    if (!e.shape) e.shape = make(k);
+    ++e.users;
+    return e.shape.get();
+}
+
+void ShapeCache::release(const ColliderGeometry& g) {
+    auto it = shapes.find(keyOf(g));
+    if (it == shapes.end()) return;
+    if (--it->second.users <= 0) shapes.erase(it);
+}
+
+}  // namespace engine::detail
