@@ -22,10 +22,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double millisecondsPerFrame(Clock::time_point from, Clock::time_point to, int frames) {
-    return std::chrono::duration<double, std::milli>(to - from).count() / double(frames);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,31 +65,38 @@ int main(int argc, char** argv) {
     }
 
     backendtest::DemoScene scene = backendtest::DemoScene::build(200);
-    rt.runFrames(30);
-
-    int64_t drawCalls = 0, instances = 0, triangles = 0;
-    auto start = Clock::now();
-    for (int i = 0; i < frames; ++i) {
-        rt.frame();
-        drawCalls += window->renderStats().drawCalls;
-        instances += window->renderStats().instances;
-        triangles += window->renderStats().triangles;
-    }
-    auto end = Clock::now();
-    const double engineMs = millisecondsPerFrame(start, end, frames);
-
+    rt.runFrames(60);
     if (!screenshot.empty()) {
         window->requestScreenshot(screenshot);
         rt.frame();
     }
 
-    const engine::sdl_gl::DrawList kept = window->lastDrawList();
-    window->drawAndPresent(kept);
-    int bareCalls = window->renderStats().drawCalls;
-    start = Clock::now();
-    for (int i = 0; i < frames; ++i) window->drawAndPresent(kept);
-    end = Clock::now();
-    const double bareMs = millisecondsPerFrame(start, end, frames);
+    // Rounds of engine frames, each followed by as many bare replays of its last frame, so
+    // that drifts of the machine (clock speed, caches) touch both alike.
+    constexpr int kRounds = 5;
+    const int perRound = std::max(1, frames / kRounds);
+    double engineSeconds = 0, bareSeconds = 0;
+    int64_t drawCalls = 0, instances = 0, triangles = 0, bareCalls = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        auto start = Clock::now();
+        for (int i = 0; i < perRound; ++i) {
+            rt.frame();
+            drawCalls += window->renderStats().drawCalls;
+            instances += window->renderStats().instances;
+            triangles += window->renderStats().triangles;
+        }
+        engineSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        const engine::sdl_gl::DrawList kept = window->lastDrawList();
+        start = Clock::now();
+        for (int i = 0; i < perRound; ++i) {
+            window->drawAndPresent(kept);
+            bareCalls += window->renderStats().drawCalls;
+        }
+        bareSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    frames = perRound * kRounds;
+    const double engineMs = engineSeconds * 1000.0 / frames;
+    const double bareMs = bareSeconds * 1000.0 / frames;
 
     std::printf("render_window_bench: %dx%d drawable, %s\n", window->drawableWidth(),
                 window->drawableHeight(), window->glDescription().c_str());
@@ -102,7 +105,8 @@ int main(int argc, char** argv) {
     std::printf("  engine frame      %8.3f ms  (%lld draw calls, %lld instances, %lld triangles per frame)\n",
                 engineMs, static_cast<long long>(drawCalls / frames),
                 static_cast<long long>(instances / frames), static_cast<long long>(triangles / frames));
-    std::printf("  bare GL frame     %8.3f ms  (%d draw calls)\n", bareMs, bareCalls);
+    std::printf("  bare GL frame     %8.3f ms  (%lld draw calls)\n", bareMs,
+                static_cast<long long>(bareCalls / frames));
     std::printf("  ratio             %8.3f     (goal <= 1.5)\n", engineMs / bareMs);
     std::printf("  draw calls/frame  %8lld     (goal <= 40)\n", static_cast<long long>(drawCalls / frames));
     engine::Runtime::shutdown(false);
