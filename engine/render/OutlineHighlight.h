@@ -21,8 +21,9 @@ public:
     static const std::vector<OutlineHighlight*>& allOutlines();
 
     Color color{1.f, 0.84f, 0.25f, 1.f};
-    // In screen pixels.
-    float width = 4.f;
+    // In pixels of a 1080 pixels wide screen, scaled with the screen's width like the
+    // overlay canvases.
+    float width = 6.f;
 
     // Collects again the mesh renderers below the object, inactive ones included (they
     // are drawn only while active and enabled).

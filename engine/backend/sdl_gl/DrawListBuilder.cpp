@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -25,6 +26,8 @@ namespace {
 
 // The share of a particle's life over which it fades out, so that it does not pop.
 constexpr float kParticleFade = 0.25f;
+// Outline widths are given for a screen this many pixels wide.
+constexpr float kReferenceWidth = 1080.f;
 
 Vec3 rgb(Color c) {
     return {c.r, c.g, c.b};
@@ -250,18 +253,21 @@ void DrawListBuilder::addMeshes(const Camera& camera, CameraPass& pass) {
 }
 
 void DrawListBuilder::addOutlines(const Camera& camera, CameraPass& pass) {
+    const Frustum frustum(pass.projection * pass.view);
     const uint32_t mask = camera.cullingMask();
+    const float pixelsPerUnit = float(Screen::width()) / kReferenceWidth;
     for (OutlineHighlight* outline : OutlineHighlight::allOutlines()) {
         if (!outline->isActiveAndEnabled() || outline->width <= 0.f || outline->color.a <= 0.f) continue;
         for (const Ref<MeshRenderer>& ref : outline->renderers()) {
             MeshRenderer* r = ref.get();
             if (!r || !r->isActiveAndEnabled() || !r->mesh() || !isOnLayers(mask, r->gameObject()->layer()))
                 continue;
-            binFor(r->mesh()).instances.push_back({r->transform()->localToWorldMatrix(),
-                                                   outline->color.toVec4(),
-                                                   Vec4(0.f, r->mesh()->bounds.center)});
+            const Mat4& model = r->transform()->localToWorldMatrix();
+            if (!isVisible(frustum, *r->mesh(), model)) continue;
+            binFor(r->mesh()).instances.push_back(
+                {model, outline->color.toVec4(), Vec4(0.f, r->mesh()->bounds.center)});
         }
-        OutlineDraw draw{outline->color, outline->width, {}};
+        OutlineDraw draw{outline->color, outline->width * pixelsPerUnit, {}};
         for (Bin& b : bins) {
             if (b.instances.empty()) continue;
             draw.batches.push_back(

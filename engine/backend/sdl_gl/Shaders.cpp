@@ -72,7 +72,7 @@ void main() {
         // Glow: added to what is behind, pulsing; a quad fades towards its edges.
         float pulse = 0.5 + 0.5 * sin((uTime * vParams.z + vParams.y) * 3.14159265);
         vec2 e = min(vUv, vec2(1.0) - vUv);
-        float edge = vParams.w > 0.5 ? smoothstep(0.0, 0.35, min(e.x, e.y)) : 1.0;
+        float edge = vParams.w > 0.5 ? smoothstep(0.0, 0.2, min(e.x, e.y)) : 1.0;
         fragColor = vec4(vColor.rgb * (vColor.a * mix(0.45, 1.0, pulse) * edge * fog), 0.0);
         return;
     }

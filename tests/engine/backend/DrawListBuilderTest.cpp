@@ -150,7 +150,7 @@ TEST_F(DrawListBuilderTest, OutlinesCollectTheActiveRenderersBelowTheirObject) {
     ASSERT_EQ(pass->outlines.size(), 1u);
     ASSERT_EQ(pass->outlines[0].batches.size(), 1u) << "the renderer added later is not collected yet";
     EXPECT_EQ(pass->outlines[0].batches[0].count, 3u);
-    EXPECT_EQ(pass->outlines[0].width, 5.f);
+    EXPECT_EQ(pass->outlines[0].width, 2.5f) << "given for a 1080 pixels wide screen";
 
     outline->refresh();
     pass = &build().cameras.at(0);

@@ -152,7 +152,7 @@ TEST_F(WindowFixture, LaterCamerasDrawOverEarlierOnesAndOutlinesSurroundTheirAre
     unlitCube("Tile", Color(0, 0, 1), {0, 0, 0}, 4.f, area->transform());
     auto* outline = area->addComponent<OutlineHighlight>();
     outline->color = Color(1.f, 1.f, 0.f);
-    outline->width = 6.f;
+    outline->width = 12.f * 1080.f / float(Screen::width());
     unlitCube("Front", Color(1, 0, 0), {0, 0, 0}, 1.f)->setLayer(8);
     rt->frames(2);
     PngImage png = shoot();
