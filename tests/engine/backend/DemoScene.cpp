@@ -85,7 +85,7 @@ void buildHud(DemoScene& scene) {
                          ->transform();
     label("EnemyCount", red, {0, 0}, {190, 100}, "200", 72);
 
-    Transform* message = panel("CoinMessage", root, {0.5f, 0.5f}, {0, 360}, {720, 130}, Color(1, 1, 1, 0.9f),
+    Transform* message = panel("CoinMessage", root, {0.5f, 0.5f}, {0, -330}, {720, 130}, Color(1, 1, 1, 0.9f),
                                ImageShape::RoundedRectangle, 32.f)
                              ->transform();
     label("CoinText", message, {0, 0}, {700, 120}, "Heads! You move first", 52, Color::hex(0x23283a));
@@ -132,10 +132,10 @@ DemoScene DemoScene::build(int soldiersPerSide) {
 
     GameObject* cam = GameObject::create("Main Camera");
     cam->setTag("MainCamera");
-    cam->transform()->setPosition({0.f, 44.f, -66.f});
-    cam->transform()->lookAt({0.f, 0.f, -2.f});
+    cam->transform()->setPosition({0.f, 58.f, -62.f});
+    cam->transform()->lookAt({0.f, 0.f, 3.f});
     scene.camera = cam->addComponent<Camera>();
-    scene.camera->setFieldOfView(52.f);
+    scene.camera->setFieldOfView(50.f);
 
     auto ground = Material::create(MaterialKind::Lit, Color::hex(0x7fb069), "Ground");
     meshObject("Ground", PrimitiveType::Cube, ground, {0, -0.5f, 0}, {70, 1, 140});
@@ -203,7 +203,7 @@ DemoScene DemoScene::build(int soldiersPerSide) {
 
     auto gold = Material::create(MaterialKind::Lit, Color::hex(0xf0c239), "Coin");
     GameObject* coin = meshObject("Coin", PrimitiveType::Coin, gold, {0, 6.f, 8.f}, {4.f, 4.f, 4.f});
-    coin->transform()->setEulerAngles({70.f, 0.f, 0.f});
+    coin->transform()->setEulerAngles({-60.f, 0.f, 0.f});
 
     GameObject* sparks = GameObject::create("Sparks");
     sparks->transform()->setPosition({0, 1.f, 12.f});
