@@ -288,12 +288,12 @@ void DrawListBuilder::addTextMeshes(const Camera& camera, CameraPass& pass) {
         style.lineHeight = t->characterSize() * float(t->fontSize()) / 10.f;
         style.lineSpacing = t->lineSpacing();
         style.alignment = t->alignment();
-        layoutText(*font, t->text(), style, block);
+        TextLayout::layout(*font, t->text(), style, block);
         if (block.quads.empty()) continue;
-        Vec2 offset(-block.width * (horizontalPart(t->anchor()) == TextAlignment::Left     ? 0.f
-                                    : horizontalPart(t->anchor()) == TextAlignment::Center ? 0.5f
-                                                                                           : 1.f),
-                    blockTop(t->anchor(), 0.f, block.height));
+        // The anchor is the point of the block that sits at the transform's position.
+        TextAlignment side = TextLayout::horizontalPart(t->anchor());
+        float share = side == TextAlignment::Left ? 0.f : side == TextAlignment::Center ? 0.5f : 1.f;
+        Vec2 offset(-block.width * share, TextLayout::blockTop(t->anchor(), 0.f, block.height));
         const Mat4& m = t->transform()->localToWorldMatrix();
         const Vec4 color = t->color().toVec4();
         for (const GlyphQuad& q : block.quads) {
@@ -371,11 +371,11 @@ void DrawListBuilder::buildUi(DrawList& out) {
             if (!font || !font->isLoaded() || text->text().empty()) continue;
             TextStyle style;
             style.lineHeight = float(text->fontSize());
-            style.alignment = horizontalPart(text->alignment());
+            style.alignment = TextLayout::horizontalPart(text->alignment());
             style.boxWidth = rect.width;
             style.isWrapping = true;
-            layoutText(*font, text->text(), style, block);
-            float top = blockTop(text->alignment(), rect.height, block.height);
+            TextLayout::layout(*font, text->text(), style, block);
+            float top = TextLayout::blockTop(text->alignment(), rect.height, block.height);
             const Vec4 shape(0.f, float(static_cast<int>(UiShape::Glyph)), 0.f, 0.f);
             auto at = [&](float x, float y) { return origin + ex * x + ey * (y + top); };
             for (const GlyphQuad& q : block.quads) {

@@ -42,7 +42,7 @@ void PointerRouter::mouseDown(float x, float y, bool isFromTouch) {
 }
 
 void PointerRouter::mouseMove(float x, float y, bool isFromTouch) {
-    if (isFromTouch || hasFinger) return;
+    if (isFromTouch || isFingerHeld) return;
     move(fromPoints(x, y));
 }
 
@@ -54,25 +54,25 @@ void PointerRouter::mouseUp(float x, float y, bool isFromTouch) {
 
 void PointerRouter::fingerDown(int64_t id, float x, float y) {
     if (isHeld()) return;
-    hasFinger = true;
+    isFingerHeld = true;
     finger = id;
     down(fromTouch(x, y));
 }
 
 void PointerRouter::fingerMove(int64_t id, float x, float y) {
-    if (!hasFinger || id != finger) return;
+    if (!isFingerHeld || id != finger) return;
     move(fromTouch(x, y));
 }
 
 void PointerRouter::fingerUp(int64_t id, float x, float y) {
-    if (!hasFinger || id != finger) return;
-    hasFinger = false;
+    if (!isFingerHeld || id != finger) return;
+    isFingerHeld = false;
     up(fromTouch(x, y));
 }
 
 void PointerRouter::focusLost() {
     if (!isHeld()) return;
-    isMouseHeld = hasFinger = false;
+    isMouseHeld = isFingerHeld = false;
     up(last);
 }
 

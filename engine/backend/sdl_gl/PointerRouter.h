@@ -26,7 +26,7 @@ public:
     // The window lost the keyboard focus: a held pointer is let go where it was.
     void focusLost();
 
-    bool isHeld() const { return isMouseHeld || hasFinger; }
+    bool isHeld() const { return isMouseHeld || isFingerHeld; }
     Vec2 fromPoints(float x, float y) const;
     Vec2 fromTouch(float x, float y) const;
 
@@ -37,7 +37,7 @@ private:
 
     float windowW = 1.f, windowH = 1.f, drawableW = 1.f, drawableH = 1.f;
     bool isMouseHeld = false;
-    bool hasFinger = false;
+    bool isFingerHeld = false;
     int64_t finger = 0;
     Vec2 last{0.f};
 };

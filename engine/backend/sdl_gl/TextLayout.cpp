@@ -18,7 +18,7 @@ struct Line {
 };
 }  // namespace
 
-std::u32string decodeUtf8(std::string_view text) {
+std::u32string TextLayout::decodeUtf8(std::string_view text) {
     static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
     std::u32string out;
     out.reserve(text.size());
@@ -46,7 +46,7 @@ std::u32string decodeUtf8(std::string_view text) {
     return out;
 }
 
-void layoutText(FontAtlas& font, std::string_view text, const TextStyle& style, TextBlock& out) {
+void TextLayout::layout(FontAtlas& font, std::string_view text, const TextStyle& style, TextBlock& out) {
     out.quads.clear();
     out.width = out.height = 0.f;
     out.lineCount = 0;
@@ -133,7 +133,7 @@ void layoutText(FontAtlas& font, std::string_view text, const TextStyle& style, 
     out.height = box * k + advance * float(lines.size() - 1);
 }
 
-float blockTop(TextAnchor anchor, float boxHeight, float blockHeight) {
+float TextLayout::blockTop(TextAnchor anchor, float boxHeight, float blockHeight) {
     switch (anchor) {
         case TextAnchor::UpperLeft:
         case TextAnchor::UpperCenter:
@@ -151,7 +151,7 @@ float blockTop(TextAnchor anchor, float boxHeight, float blockHeight) {
     return boxHeight;
 }
 
-TextAlignment horizontalPart(TextAnchor anchor) {
+TextAlignment TextLayout::horizontalPart(TextAnchor anchor) {
     switch (anchor) {
         case TextAnchor::UpperLeft:
         case TextAnchor::MiddleLeft:

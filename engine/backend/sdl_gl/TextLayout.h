@@ -40,15 +40,18 @@ struct TextBlock {
     int lineCount = 0;
 };
 
-// Decodes UTF-8; malformed bytes become U+FFFD.
-std::u32string decodeUtf8(std::string_view text);
+class TextLayout {
+public:
+    // Decodes UTF-8; malformed bytes become U+FFFD.
+    static std::u32string decodeUtf8(std::string_view text);
 
-// Lays `text` out with `font`, baking glyphs it has not baked yet.
-void layoutText(FontAtlas& font, std::string_view text, const TextStyle& style, TextBlock& out);
+    // Lays `text` out with `font`, baking glyphs it has not baked yet.
+    static void layout(FontAtlas& font, std::string_view text, const TextStyle& style, TextBlock& out);
 
-// Where a block of `blockHeight` starts (the top of its first line) inside a box of
-// `boxHeight` with its bottom at y = 0, for the vertical part of `anchor`.
-float blockTop(TextAnchor anchor, float boxHeight, float blockHeight);
-TextAlignment horizontalPart(TextAnchor anchor);
+    // Where a block of `blockHeight` starts (the top of its first line) inside a box of
+    // `boxHeight` with its bottom at y = 0, for the vertical part of `anchor`.
+    static float blockTop(TextAnchor anchor, float boxHeight, float blockHeight);
+    static TextAlignment horizontalPart(TextAnchor anchor);
+};
 
 }  // namespace engine::sdl_gl

@@ -95,7 +95,6 @@ struct Window::State {
     DrawList list;
     GlRenderer renderer;
     bool isVsync = false;
-    int swapInterval = 0;
     int targetFps = -2;
     bool isHapticInstalled = false;
 
@@ -157,11 +156,8 @@ struct Window::State {
                 mode.refresh_rate > fps)
                 interval = std::max(1, int(std::lround(float(mode.refresh_rate) / float(fps))));
         }
-        if (interval != swapInterval || !isVsync) {
-            isVsync = interval > 0 && SDL_GL_SetSwapInterval(interval) == 0;
-            if (!isVsync) SDL_GL_SetSwapInterval(0);
-            swapInterval = isVsync ? interval : 0;
-        }
+        isVsync = interval > 0 && SDL_GL_SetSwapInterval(interval) == 0;
+        if (!isVsync) SDL_GL_SetSwapInterval(0);
     }
 
     void writeShots() {

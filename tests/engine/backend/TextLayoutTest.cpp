@@ -23,7 +23,7 @@ protected:
 
     TextBlock lay(std::string_view text, TextStyle style = {}) {
         TextBlock block;
-        layoutText(font, text, style, block);
+        TextLayout::layout(font, text, style, block);
         return block;
     }
 
@@ -61,7 +61,7 @@ TEST(Utf8Test, DecodesCodePointsAndReplacesMalformedBytes) {
         {"\xc0\xaf", U"\ufffd\ufffd"},
         {"\xed\xa0\x80", U"\ufffd\ufffd\ufffd"},
     };
-    for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.bytes), c.expected) << c.bytes;
+    for (const Case& c : cases) EXPECT_EQ(TextLayout::decodeUtf8(c.bytes), c.expected) << c.bytes;
 }
 
 TEST_F(TextLayoutTest, TheFontHasTheDivisionSignAndBakesItsGlyph) {
@@ -143,8 +143,8 @@ TEST(TextAnchorTest, PlacesTheBlockInItsBox) {
         {TextAnchor::LowerRight, 20.f, TextAlignment::Right},
     };
     for (const Case& c : cases) {
-        EXPECT_FLOAT_EQ(blockTop(c.anchor, 100.f, 20.f), c.top);
-        EXPECT_EQ(horizontalPart(c.anchor), c.horizontal);
+        EXPECT_FLOAT_EQ(TextLayout::blockTop(c.anchor, 100.f, 20.f), c.top);
+        EXPECT_EQ(TextLayout::horizontalPart(c.anchor), c.horizontal);
     }
 }
 
