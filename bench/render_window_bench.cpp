@@ -5,7 +5,7 @@
 // draw calls per frame. Runs on $DISPLAY, else on a private Xvfb; says so and stops when
 // neither can be had.
 //
-//   render_window_bench [--frames N] [--screenshot FILE.png]
+//   render_window_bench [--frames N] [--msaa SAMPLES] [--screenshot FILE.png]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,11 +25,14 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 int main(int argc, char** argv) {
-    int frames = 300;
+    int frames = 100;
     std::string screenshot;
+    int msaa = engine::sdl_gl::WindowConfig{}.msaaSamples;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
             frames = std::max(1, std::atoi(argv[++i]));
+        } else if (!std::strcmp(argv[i], "--msaa") && i + 1 < argc) {
+            msaa = std::max(0, std::atoi(argv[++i]));
         } else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) {
             screenshot = argv[++i];
         }
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
     engine::sdl_gl::WindowConfig windowConfig;
     windowConfig.title = "Tallyfront render benchmark";
     windowConfig.isVsync = false;
+    windowConfig.msaaSamples = msaa;
     std::string why;
     engine::sdl_gl::Window* window = nullptr;
     if (std::getenv("DISPLAY")) window = engine::sdl_gl::Window::open(windowConfig, &why);
