@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
 
     std::printf("render_window_bench: %dx%d drawable, %s\n", window->drawableWidth(),
                 window->drawableHeight(), window->glDescription().c_str());
-    std::printf("  scene: %d soldiers, %d cards, HUD; %d frames each\n", scene.soldierCount, scene.cardCount,
-                frames);
+    std::printf("  scene: %d soldiers, %d cards, HUD; %d frames each; %dx MSAA asked\n", scene.soldierCount,
+                scene.cardCount, frames, msaa);
     std::printf("  engine frame      %8.3f ms  (%lld draw calls, %lld instances, %lld triangles per frame)\n",
                 engineMs, static_cast<long long>(drawCalls / frames),
                 static_cast<long long>(instances / frames), static_cast<long long>(triangles / frames));
