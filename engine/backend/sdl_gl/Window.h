@@ -32,7 +32,8 @@ struct WindowConfig {
     std::filesystem::path fontPath;
     // Where F12 and requests without a folder write; empty: the working directory.
     std::filesystem::path screenshotDir;
-    // Waits for the display's refresh when presenting, where the driver allows it.
+    // Waits for the display's refresh when presenting, where the driver allows it; with
+    // Application::targetFrameRate below the refresh rate, for every second (third...) one.
     bool isVsync = true;
     // Multisampled anti-aliasing; 0 turns it off. Falls back to none where refused.
     int msaaSamples = 4;
