@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/backend/sdl_gl/Window.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
 #include "game/content/GameScenes.h"
@@ -36,12 +37,30 @@ int runGame(const ProgramOptions& options) {
     game::GameContent::set(std::move(content));
 
     engine::RuntimeConfig cfg;
-    cfg.headless = true;
+    bool windowed = !options.headless;
+    // A person plays on the wall clock; the bot on the simulated one, so that its runs are
+    // the same with or without a window and as fast as the machine draws.
+    cfg.headless = !windowed || options.autoplayLevels > 0;
     cfg.seed = options.seed;
     cfg.dataDir = engine::DataDirectory::resolve(options.dataDir);
     cfg.screenWidth = options.screenWidth;
     cfg.screenHeight = options.screenHeight;
-    engine::Runtime& rt = engine::Runtime::boot(cfg);
+    engine::Runtime* booted = &engine::Runtime::boot(cfg);
+    if (windowed) {
+        engine::sdl_gl::WindowConfig wc;
+        wc.width = options.windowWidth;
+        wc.height = options.windowHeight;
+        wc.screenshotDir = options.screenshotDir;
+        std::string why;
+        if (!engine::sdl_gl::Window::open(wc, &why)) {
+            std::cerr << "tallyfront: cannot open a window (" << why << "); running headless\n";
+            windowed = false;
+            engine::Runtime::shutdown(false);
+            cfg.headless = true;
+            booted = &engine::Runtime::boot(cfg);
+        }
+    }
+    engine::Runtime& rt = *booted;
     game::Services::useAnalyticsFile(options.analyticsLog.empty() ? cfg.dataDir / "analytics.jsonl"
                                                                    : options.analyticsLog);
     game::AssetLibrary::build(game::GameContent::get());
@@ -51,8 +70,13 @@ int runGame(const ProgramOptions& options) {
     AutoplayBot* bot = nullptr;
     if (options.autoplayLevels > 0) {
         bot = &rt.module<AutoplayBot>();
-        bot->configure(options.autoplayLevels, options.bot, options.seed, &std::cout, {}, options.screenshotDir);
-    } else if (options.maxFrames == 0) {
+        AutoplayBot::Screenshot shot;
+        if (windowed && !options.screenshotDir.empty())
+            shot = [](const std::filesystem::path& file) {
+                if (auto* w = engine::sdl_gl::Window::current()) w->requestScreenshot(file);
+            };
+        bot->configure(options.autoplayLevels, options.bot, options.seed, &std::cout, shot, options.screenshotDir);
+    } else if (!windowed && options.maxFrames == 0) {
         std::cerr << "tallyfront: running headless with nobody to play; stop with Ctrl+C, or use --autoplay N\n";
     }
 

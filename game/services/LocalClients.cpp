@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/Application.h"
+#include "engine/platform/Haptics.h"
 #include "game/services/AnalyticsLog.h"
 
 namespace game {
@@ -76,6 +78,24 @@ std::map<std::string, std::string> LocalAttribution::parse(const std::string& te
     return out;
 }
 
-void LocalHaptics::play(HapticKind) {}
+LocalHaptics::Pulse LocalHaptics::pulseFor(HapticKind kind) {
+    // Impacts grow in strength; notifications last longer, the failure longest and strongest.
+    switch (kind) {
+        case HapticKind::Light: return {0.25f, 15};
+        case HapticKind::Medium: return {0.5f, 25};
+        case HapticKind::Heavy: return {0.85f, 40};
+        case HapticKind::Success: return {0.6f, 60};
+        case HapticKind::Warning: return {0.75f, 90};
+        case HapticKind::Failure: return {1.f, 120};
+        case HapticKind::Selection: return {0.15f, 10};
+    }
+    return {0.f, 0};
+}
+
+void LocalHaptics::play(HapticKind kind) {
+    if (!on || engine::Application::isEditor()) return;
+    Pulse p = pulseFor(kind);
+    engine::Haptics::rumble(p.strength, p.milliseconds);
+}
 
 }  // namespace game

@@ -38,8 +38,15 @@ private:
     AttributionListener* conversionListener = nullptr;
 };
 
+// Plays each feedback kind as one rumble of the platform's haptic device (none: nothing).
 class LocalHaptics : public HapticsPlugin {
 public:
+    struct Pulse {
+        float strength;
+        int milliseconds;
+    };
+    static Pulse pulseFor(HapticKind kind);
+
     bool isOn() const override { return on; }
     void setOn(bool value) override { on = value; }
     void play(HapticKind kind) override;

@@ -1,27 +1,51 @@
 #include "game/services/VibrationController.h"
 
-#include <type_traits>
+#include "engine/core/GameObject.h"
+#include "engine/platform/StoredSettings.h"
+#include "game/services/Services.h"
 
 namespace game {
 
-bool VibrationController::VibrationOn() { return {}; }
+bool VibrationController::VibrationOn() {
+    return Services::haptics().isOn();
+}
 
-void VibrationController::setVibrationOn(bool on) { (void)on; }
+void VibrationController::setVibrationOn(bool on) {
+    engine::StoredSettings::setInt("VibrationOn", on ? 1 : 0);
+    Services::haptics().setOn(on);
+}
 
-void VibrationController::Light() { }
+void VibrationController::Light() {
+    Services::haptics().play(HapticKind::Light);
+}
 
-void VibrationController::Medium() { }
+void VibrationController::Medium() {
+    Services::haptics().play(HapticKind::Medium);
+}
 
-void VibrationController::Heavy() { }
+void VibrationController::Heavy() {
+    Services::haptics().play(HapticKind::Heavy);
+}
 
-void VibrationController::Success() { }
+void VibrationController::Success() {
+    Services::haptics().play(HapticKind::Success);
+}
 
-void VibrationController::Warning() { }
+void VibrationController::Warning() {
+    Services::haptics().play(HapticKind::Warning);
+}
 
-void VibrationController::Failure() { }
+void VibrationController::Failure() {
+    Services::haptics().play(HapticKind::Failure);
+}
 
-void VibrationController::Selection() { }
+void VibrationController::Selection() {
+    Services::haptics().play(HapticKind::Selection);
+}
 
-void VibrationController::awake() { }
+// The controller is a set of statics; an instance placed in a scene has nothing to do.
+void VibrationController::awake() {
+    engine::Object::destroy(gameObject());
+}
 
 }  // namespace game

@@ -1,17 +1,34 @@
 #include "game/ui/FailScreen.h"
 
-#include <type_traits>
+#include "engine/core/ProcessState.h"
+#include "game/level/GameController.h"
 
 namespace game {
 
-void FailScreen::Activate(bool animateFade, Callback closeCallback) { (void)animateFade; (void)closeCallback; }
+namespace {
+engine::ProcessState::Registrar resetFail([] { FailScreen::current = nullptr; });
+}
 
-void FailScreen::Close(bool animateFade) { (void)animateFade; }
+void FailScreen::Activate(bool animateFade, Callback closeCallback) {
+    if (FailScreen* w = current.get()) w->activate(animateFade, std::move(closeCallback));
+}
 
-bool FailScreen::IsActive() { return {}; }
+void FailScreen::Close(bool animateFade) {
+    if (FailScreen* w = current.get()) w->closeWindow(animateFade);
+}
 
-void FailScreen::awake() { }
+bool FailScreen::IsActive() {
+    return current && current->isActive;
+}
 
-void FailScreen::onRestartClick() { }
+void FailScreen::awake() {
+    current = this;
+    setUpWindow();
+}
+
+// The same level again, without the map.
+void FailScreen::onRestartClick() {
+    if (GameController* gc = GameController::current.get()) gc->onFailScreenContinueClick();
+}
 
 }  // namespace game

@@ -17,6 +17,7 @@ public:
     using Callback = std::function<void()>;
 
     engine::Ref<engine::Button> acceptBtn;
+    // The popup is open; cleared when it has closed, so it can open again.
     bool isActive = false;
     Callback closeCallback;
     bool isClosing = false;
@@ -26,7 +27,9 @@ public:
     static void Close(bool animateFade);
     static bool IsActive();
 
+    // Opens (fading in over 0.3 s real time when asked); ignored while open.
     void activate(bool animateFade, Callback closeCallback);
+    // Closes, then calls the close callback once; ignored unless open and not closing.
     void closeWindow(bool animateFade);
 
 protected:

@@ -9,9 +9,12 @@ namespace game {
 class GameStartLoadingOverlay : public engine::Cloneable<GameStartLoadingOverlay> {
 public:
     bool isDeactivating = false;
+    // Frames left before the cover goes, once deactivating.
     int leftFramesToRem = 2;
 
+    // The first cover of the process; later ones (reloads of the game scene) remove themselves.
     static inline engine::Ref<GameStartLoadingOverlay> current;
+    // The cover is up.
     static inline bool IsActive{false};
     static inline bool IsFirstRun{true};
 

@@ -1,4 +1,4 @@
-// InformWindow: a one-shot information banner shown by id.
+// InformWindow: a one-shot information banner shown by id: pops in, holds, squashes out.
 #pragma once
 
 #include <string>
@@ -11,11 +11,14 @@ namespace game {
 class InformWindow : public engine::Cloneable<InformWindow> {
 public:
     std::string activationID;
+    // Set by the first show; a banner plays once per lifetime.
     bool isShowing = false;
 
+    // The registered banners and their ids, entry i of one belonging to entry i of the other.
     static inline std::vector<engine::Ref<InformWindow>> currentInformWindows;
     static inline std::vector<std::string> currentInformIDs;
 
+    // Shows the banner registered under the id; unknown ids are ignored.
     static void ShowInformByID(const std::string& activationID);
     virtual void show();
 

@@ -12,9 +12,13 @@ namespace game {
 
 class LoadingSceneController : public engine::Cloneable<LoadingSceneController> {
 public:
+    // Load the game scene in the background with the bar, otherwise at once.
     bool loadSceneAsync = true;
+    // "UI" / "ProgressFill" / "Fill" unless set; its width shows the progress.
     engine::Ref<engine::RectTransform> progressFill;
+    // The fill's authored width, taken as 100 %.
     float initProgressFillWidth = 0.f;
+    // The load starts in the tenth.
     int numElapsedFrames = 0;
 
 protected:

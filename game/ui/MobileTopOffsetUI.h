@@ -1,5 +1,5 @@
 // MobileTopOffsetUI: moves chosen UI elements down by 3.5 % of the canvas height on canvases
-// narrower than a threshold, clearing the top edge of tall screens.
+// narrower than a threshold, clearing the top edge of tall screens. Acts once, at start.
 #pragma once
 
 #include <string>
@@ -11,8 +11,10 @@ namespace game {
 
 class MobileTopOffsetUI : public engine::Cloneable<MobileTopOffsetUI> {
 public:
+    // Comma-separated names of direct children to move; white space around a name is ignored.
     std::string offsetObjectChildsNames;
     std::vector<engine::Ref<engine::GameObject>> addonOffsetObjects;
+    // Acts only when canvas width / height is below this.
     float minScreenAspectRatio = 0.5f;
 
 protected:

@@ -12,9 +12,13 @@ namespace game {
 
 class NarrowScreenCameraFOVController : public engine::Cloneable<NarrowScreenCameraFOVController> {
 public:
+    // Screen height / width from which the field of view grows.
     float minScreenRatio = 2.f;
+    // Growth of height / width that adds one degree.
     float FOV1GradDRatio = 0.05f;
+    // The camera's authored field of view, read at creation.
     float initFov = 60.f;
+    // The camera on the same object.
     engine::Ref<engine::Camera> camera;
 
 protected:

@@ -1,33 +1,165 @@
 #include "game/ui/ScreenChangeOverlay.h"
 
-#include <type_traits>
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 
 namespace game {
 
-void ScreenChangeOverlay::ScreenChangeOverlayFader::startFadeIn(Callback onEnd) { (void)onEnd; }
+using OverlayFader = ScreenChangeOverlay::ScreenChangeOverlayFader;
 
-void ScreenChangeOverlay::ScreenChangeOverlayFader::startFadeOut(Callback onEnd) { (void)onEnd; }
+namespace {
+engine::ProcessState::Registrar resetOverlay([] {
+    ScreenChangeOverlay::IsAcive = false;
+    ScreenChangeOverlay::curFader = nullptr;
+    ScreenChangeOverlay::fadeOutEndHandler = nullptr;
+});
 
-void ScreenChangeOverlay::ScreenChangeOverlayFader::update() { }
+constexpr float kDefaultDuration = 0.4f;
+// Above every screen of the game.
+constexpr int kOverlaySortingOrder = 1000;
 
-void ScreenChangeOverlay::FadeIn(Callback taskMethod, engine::GameObject* faderPrefab) { (void)taskMethod; (void)faderPrefab; }
+engine::Canvas* canvasAtRoot(const engine::GameObject* go) {
+    return go->getComponent<engine::Canvas>();
+}
+}  // namespace
 
-void ScreenChangeOverlay::FadeIn(Callback taskMethod, engine::Color col, engine::GameObject* faderPrefab, float duration) { (void)taskMethod; (void)col; (void)faderPrefab; (void)duration; }
+void OverlayFader::startFadeIn(Callback onEnd) {
+    isFadingIn = true;
+    isFadingOut = false;
+    curFadeTime = 0.f;
+    fadeEndCallback = std::move(onEnd);
+}
 
-void ScreenChangeOverlay::FadeIn(Callback taskMethod, engine::GameObject* faderPrefab, float duration) { (void)taskMethod; (void)faderPrefab; (void)duration; }
+void OverlayFader::startFadeOut(Callback onEnd) {
+    isFadingOut = true;
+    isFadingIn = false;
+    curFadeTime = 0.f;
+    fadeEndCallback = std::move(onEnd);
+}
 
-void ScreenChangeOverlay::FadeOut(Callback onFadeOutEnd) { (void)onFadeOutEnd; }
+void OverlayFader::update() {
+    if (!isFadingIn && !isFadingOut) return;
+    engine::CanvasGroup* group = canvasGroup.get();
+    const float d = isFadingIn ? fadeInDuration : fadeOutDuration;
+    const float before = group ? group->alpha() : (isFadingIn ? 1.f : 0.f);
+    // A zero duration shows the end state at once.
+    const float progress = d > 0.f ? std::clamp(curFadeTime / d, 0.f, 1.f) : 1.f;
+    if (group) group->setAlpha(isFadingIn ? progress : 1.f - progress);
+    curFadeTime += engine::Time::deltaTime();
 
-void ScreenChangeOverlay::FadeOut(Callback onFadeOutEnd, float duration) { (void)onFadeOutEnd; (void)duration; }
+    const bool isEnd = isFadingIn ? before >= 1.f : before <= 0.f;
+    if (!isEnd) return;
+    if (isFadingOut) {
+        ScreenChangeOverlay::endOfTransition(transition);
+        engine::Object::destroy(gameObject());
+    }
+    isFadingIn = isFadingOut = false;
+    curFadeTime = 0.f;
+    Callback end = std::move(fadeEndCallback);
+    fadeEndCallback = nullptr;
+    if (end) end();
+}
 
-void ScreenChangeOverlay::FadeInOut(Callback taskMethod, engine::Color col, engine::GameObject* faderPrefab, Callback onFadeOutEnd, float fadeInDuration, float fadeOutDuration) { (void)taskMethod; (void)col; (void)faderPrefab; (void)onFadeOutEnd; (void)fadeInDuration; (void)fadeOutDuration; }
+void OverlayFader::remapRefs(engine::RefRemap& map) {
+    map(canvasGroup);
+}
 
-void ScreenChangeOverlay::FadeInOut(Callback taskMethod, engine::Color col, Callback onFadeOutEnd) { (void)taskMethod; (void)col; (void)onFadeOutEnd; }
+OverlayFader* ScreenChangeOverlay::buildOverlay(engine::Color col, engine::GameObject* faderPrefab) {
+    engine::GameObject* root = nullptr;
+    if (faderPrefab && canvasAtRoot(faderPrefab)) {
+        root = engine::Object::instantiate(faderPrefab);
+        root->addComponent<OverlayFader>();
+    } else {
+        root = engine::GameObject::create("ScreenChangeOverlay");
+        root->addComponent<OverlayFader>();
+        root->addComponent<engine::Canvas>()->setSortingOrder(kOverlaySortingOrder);
+        root->addComponent<engine::Image>()->setColor(col);
+        if (faderPrefab) engine::Object::instantiate(faderPrefab, root->transform())->setActive(true);
+    }
+    auto* group = root->getComponent<engine::CanvasGroup>();
+    if (!group) group = root->addComponent<engine::CanvasGroup>();
+    group->setAlpha(0.f);
+    engine::SceneManager::dontDestroyOnLoad(root);
+    OverlayFader* fader = root->getComponent<OverlayFader>();
+    fader->canvasGroup = group;
+    // Templates are kept inactive; the copy must run.
+    root->setActive(true);
+    return fader;
+}
 
-void ScreenChangeOverlay::FadeInOut(Callback taskMethod, engine::GameObject* faderPrefab, Callback onFadeOutEnd) { (void)taskMethod; (void)faderPrefab; (void)onFadeOutEnd; }
+void ScreenChangeOverlay::FadeIn(Callback taskMethod, engine::Color col, engine::GameObject* faderPrefab,
+                                 float duration) {
+    if (IsAcive) {
+        engine::Log::info("Already Fading");
+        return;
+    }
+    IsAcive = true;
+    OverlayFader* fader = buildOverlay(col, faderPrefab);
+    fader->fadeInDuration = duration;
+    fader->fadeOutDuration = kDefaultDuration;
+    fader->transition = ++lastTransition;
+    curFader = fader;
+    fader->startFadeIn(std::move(taskMethod));
+}
 
-void ScreenChangeOverlay::endOfTransition() { }
+void ScreenChangeOverlay::FadeIn(Callback taskMethod, engine::GameObject* faderPrefab) {
+    FadeIn(std::move(taskMethod), engine::Color::clear(), faderPrefab, kDefaultDuration);
+}
 
-void ScreenChangeOverlay::ScreenChangeOverlayFader::remapRefs(engine::RefRemap& map) { (void)map; }
+void ScreenChangeOverlay::FadeIn(Callback taskMethod, engine::GameObject* faderPrefab, float duration) {
+    FadeIn(std::move(taskMethod), engine::Color::clear(), faderPrefab, duration);
+}
+
+void ScreenChangeOverlay::FadeOut(Callback onFadeOutEnd) {
+    FadeOut(std::move(onFadeOutEnd), kDefaultDuration);
+}
+
+void ScreenChangeOverlay::FadeOut(Callback onFadeOutEnd, float duration) {
+    if (!IsAcive) return;
+    fadeOutEndHandler = std::move(onFadeOutEnd);
+    if (OverlayFader* fader = curFader.get()) {
+        fader->fadeOutDuration = duration;
+        uint64_t id = fader->transition;
+        fader->startFadeOut([id] { endOfTransition(id); });
+    }
+    curFader = nullptr;
+}
+
+void ScreenChangeOverlay::FadeInOut(Callback taskMethod, engine::Color col, engine::GameObject* faderPrefab,
+                                    Callback onFadeOutEnd, float fadeInDuration, float fadeOutDuration) {
+    FadeIn(
+        [taskMethod = std::move(taskMethod), onFadeOutEnd = std::move(onFadeOutEnd), fadeOutDuration] {
+            if (taskMethod) taskMethod();
+            FadeOut(onFadeOutEnd, fadeOutDuration);
+        },
+        col, faderPrefab, fadeInDuration);
+}
+
+void ScreenChangeOverlay::FadeInOut(Callback taskMethod, engine::Color col, Callback onFadeOutEnd) {
+    FadeInOut(std::move(taskMethod), col, nullptr, std::move(onFadeOutEnd), kDefaultDuration,
+              kDefaultDuration);
+}
+
+void ScreenChangeOverlay::FadeInOut(Callback taskMethod, engine::GameObject* faderPrefab,
+                                    Callback onFadeOutEnd) {
+    FadeInOut(std::move(taskMethod), engine::Color::clear(), faderPrefab, std::move(onFadeOutEnd),
+              kDefaultDuration, kDefaultDuration);
+}
+
+void ScreenChangeOverlay::endOfTransition(uint64_t id) {
+    if (id != lastTransition) return;
+    IsAcive = false;
+    Callback handler = std::move(fadeOutEndHandler);
+    fadeOutEndHandler = nullptr;
+    if (handler) handler();
+}
 
 }  // namespace game

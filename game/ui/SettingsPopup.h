@@ -19,13 +19,16 @@ public:
 
     engine::Ref<engine::Button> privacyAndPolicyBtn;
     engine::Ref<engine::Button> closeBtn;
+    // Forgotten at set-up when it is not active in the hierarchy.
     engine::Ref<engine::Button> vibrateBtn;
     engine::Ref<engine::Button> soundBtn;
     engine::Ref<engine::Button> ambienceBtn;
     engine::Ref<engine::ToggleButton> soundsToggleBtn;
     engine::Ref<engine::ToggleButton> ambienceToggleBtn;
     engine::Ref<engine::ToggleButton> hapticToggleBtn;
+    // Set-up done (at the first open).
     bool inited = false;
+    // The window is open.
     bool isActive = false;
     Callback closeCallback;
     bool isClosing = false;
@@ -35,7 +38,9 @@ public:
     static void Close(bool animateFade);
     static bool IsActive();
 
+    // Opens (set-up at the first open; fading in over 0.3 s real time when asked); ignored while open.
     void activate(bool animateFade, Callback closeCallback);
+    // Closes, then calls the close callback once; ignored unless open and not closing.
     void closeWindow(bool animateFade);
 
 protected:
@@ -46,6 +51,11 @@ protected:
 private:
     void setUp();
     void refreshVibrationControls();
+    void disableWindowButtons();
+
+    int soundSwitchListener = 0;
+    int ambienceSwitchListener = 0;
+    int hapticSwitchListener = 0;
 };
 
 }  // namespace game

@@ -1,17 +1,59 @@
 #include "game/ui/StartScreen.h"
 
-#include <type_traits>
+#include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
+#include "engine/platform/StoredSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/common/RectTransformExtensions.h"
+#include "game/common/SceneObjectHelper.h"
+#include "game/level/GameController.h"
+#include "game/ui/GameStartLoadingOverlay.h"
+#include "game/ui/SettingsPopup.h"
 
 namespace game {
 
-bool StartScreen::isUIClick() const { return {}; }
+namespace {
+engine::ProcessState::Registrar resetStart([] { StartScreen::current = nullptr; });
+}
 
-void StartScreen::awake() { }
+void StartScreen::awake() {
+    current = this;
+}
 
-void StartScreen::start() { }
+void StartScreen::start() {
+    auto* own = getComponent<engine::RectTransform>();
+    mouseHitRectTransforms.clear();
+    for (engine::RectTransform* r : gameObject()->getComponentsInChildren<engine::RectTransform>(true))
+        if (r != own) mouseHitRectTransforms.emplace_back(r);
 
-void StartScreen::update() { }
+    settingsBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), "SettingsBtn");
+    if (settingsBtn) {
+        settingsBtn->gameObject()->setActive(false);
+        settingsBtn->onClick().add([] { SettingsPopup::Activate(true, nullptr); });
+    }
+}
 
-void StartScreen::remapRefs(engine::RefRemap& map) { (void)map; }
+void StartScreen::update() {
+    if (engine::Button* b = settingsBtn.get()) {
+        // Shown only once the consent marker has been stored.
+        const bool isShown = engine::StoredSettings::getString("GDPRSET") == "OK";
+        if (b->gameObject()->activeSelf() != isShown) b->gameObject()->setActive(isShown);
+    }
+    if (!GameStartLoadingOverlay::IsActive && GameController::GameStarted) gameObject()->setActive(false);
+}
+
+bool StartScreen::isUIClick() const {
+    for (const auto& ref : mouseHitRectTransforms) {
+        const engine::RectTransform* r = ref.get();
+        if (r && r->gameObject()->activeInHierarchy() && RectTransformExtensions::hitsMouse(r)) return true;
+    }
+    return false;
+}
+
+void StartScreen::remapRefs(engine::RefRemap& map) {
+    map(settingsBtn);
+    map(mouseHitRectTransforms);
+}
 
 }  // namespace game

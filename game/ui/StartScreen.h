@@ -16,9 +16,11 @@ namespace game {
 class StartScreen : public engine::Cloneable<StartScreen> {
 public:
     engine::Ref<engine::Button> settingsBtn;
+    // Every rectangle under the start screen, inactive ones included, not its own.
     std::vector<engine::Ref<engine::RectTransform>> mouseHitRectTransforms;
     static inline engine::Ref<StartScreen> current;
 
+    // Whether the pointer is over a shown element of the start screen.
     bool isUIClick() const;
 
 protected:

@@ -1,41 +1,200 @@
 #include "game/ui/UIManager.h"
 
-#include <type_traits>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/common/RectTransformExtensions.h"
+#include "game/common/SceneObjectHelper.h"
+#include "game/level/GameController.h"
+#include "game/level/GameSettings.h"
+#include "game/ui/FadeEffectSceneLoad.h"
+#include "game/ui/ScreenChangeOverlay.h"
 
 namespace game {
 
-void UIManager::onGameStarted() { }
+namespace tw = engine::tween;
 
-void UIManager::onGameFinished(bool isWin) { (void)isWin; }
+namespace {
+engine::ProcessState::Registrar resetHud([] { UIManager::current = nullptr; });
 
-void UIManager::onRevive() { }
+constexpr int kGameScene = 1;
+constexpr const char* kMoneyPulseId = "MoneyAddAnim";
 
-void UIManager::updateMoneyTF() { }
+// A readout with its own canvas draws above the rest of the HUD.
+void giveOwnCanvas(engine::GameObject* field) {
+    auto* canvas = field->getComponent<engine::Canvas>();
+    if (!canvas) canvas = field->addComponent<engine::Canvas>();
+    canvas->setOverrideSorting(true);
+    canvas->setSortingOrder(2);
+}
 
-void UIManager::updateKeys() { }
+void show(const engine::Ref<engine::Button>& b, bool isShown) {
+    if (b) b->gameObject()->setActive(isShown);
+}
+}  // namespace
 
-bool UIManager::IsUIClick() { return {}; }
+void UIManager::awake() {
+    current = this;
+    engine::Ref<UIManager> self(this);
+    GameController::AddOnGameStartedCallback([self] {
+        if (self) self->onGameStarted();
+    });
 
-bool UIManager::isUIClick() const { return {}; }
+    moneyField = SceneObjectHelper::getChildByName(gameObject(), "MoneyFiled");
+    if (engine::GameObject* field = moneyField.get()) {
+        giveOwnCanvas(field);
+        moneyTF = SceneObjectHelper::getChildComponentByName<engine::Text>(field, "MoneyTF");
+        moneyIcon = SceneObjectHelper::getChildByName(field, "MoneyIcon");
+        updateMoneyTF();
+    }
+    keysField = SceneObjectHelper::getChildByName(gameObject(), "KeysField");
+    if (engine::GameObject* field = keysField.get()) {
+        giveOwnCanvas(field);
+        keysTF = SceneObjectHelper::getChildComponentByName<engine::Text>(field, "KeysTF");
+        updateKeys();
+    }
+}
 
-void UIManager::AnimateAddMoney() { }
+void UIManager::start() {
+    ingameRestartBtn =
+        SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), "IngameRestartBtn");
+    if (engine::Button* b = ingameRestartBtn.get()) {
+        b->onClick().add([this] { onIngameRestartClick(); });
+        // A restart button switched off in the scene stays off for the whole level.
+        if (!b->gameObject()->activeInHierarchy()) {
+            ingameRestartBtn = nullptr;
+        } else {
+            b->gameObject()->setActive(false);
+        }
+    }
+    ingameHomeBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), "HomeBtn");
+    if (engine::Button* b = ingameHomeBtn.get()) {
+        b->onClick().add([this] { onIngameHomeClick(); });
+        b->gameObject()->setActive(false);
+    }
 
-void UIManager::animateAddMoney() { }
+    mouseHitRectTransforms.clear();
+    for (const auto* btn : {&ingameRestartBtn, &ingameHomeBtn}) {
+        engine::Button* b = btn->get();
+        if (!b) continue;
+        auto* own = b->getComponent<engine::RectTransform>();
+        for (engine::RectTransform* r : b->gameObject()->getComponentsInChildren<engine::RectTransform>(true))
+            if (r != own) mouseHitRectTransforms.emplace_back(r);
+    }
+}
 
-engine::Vec3 UIManager::getMoneyTfPos() const { return {}; }
+void UIManager::update() {
+    updateMoneyTF();
+}
 
-engine::Vec3 UIManager::getKeyFieldWorldPos() const { return {}; }
+void UIManager::onGameStarted() {
+    show(ingameRestartBtn, true);
+    show(ingameHomeBtn, true);
+}
 
-void UIManager::onIngameRestartClick() { }
+void UIManager::onGameFinished(bool) {
+    show(ingameRestartBtn, false);
+    show(ingameHomeBtn, false);
+}
 
-void UIManager::onIngameHomeClick() { }
+void UIManager::onRevive() {
+    show(ingameRestartBtn, true);
+    show(ingameHomeBtn, true);
+}
 
-void UIManager::awake() { }
+void UIManager::updateMoneyTF() {
+    engine::Text* label = moneyTF.get();
+    if (!label) return;
+    std::string text = std::to_string(GameSettings::Money());
+    if (label->text() != text) label->setText(std::move(text));
+}
 
-void UIManager::start() { }
+void UIManager::updateKeys() {
+    if (engine::Text* label = keysTF.get()) label->setText(std::to_string(GameSettings::NumKeys()));
+}
 
-void UIManager::update() { }
+bool UIManager::IsUIClick() {
+    return current && current->isUIClick();
+}
 
-void UIManager::remapRefs(engine::RefRemap& map) { (void)map; }
+bool UIManager::isUIClick() const {
+    for (const auto& ref : mouseHitRectTransforms) {
+        const engine::RectTransform* r = ref.get();
+        if (r && r->gameObject()->activeInHierarchy() && RectTransformExtensions::hitsMouse(r)) return true;
+    }
+    return false;
+}
+
+void UIManager::AnimateAddMoney() {
+    if (UIManager* hud = current.get()) hud->animateAddMoney();
+}
+
+void UIManager::animateAddMoney() {
+    engine::GameObject* icon = moneyIcon.get();
+    if (!icon) return;
+    tw::completeById(kMoneyPulseId, false);
+    auto punch = [](engine::Transform* t) {
+        const float strength = engine::Random::range(0.1f, 0.17f);
+        tw::punchScale(t, engine::math::kOne * strength, 0.15f, 10, 1.f)
+            .setEase(tw::Ease::Linear)
+            .setId(kMoneyPulseId);
+    };
+    punch(icon->transform());
+    if (engine::Text* label = moneyTF.get()) punch(label->transform());
+}
+
+engine::Vec3 UIManager::getMoneyTfPos() const {
+    const engine::GameObject* icon = moneyIcon.get();
+    return icon ? icon->transform()->position() : engine::Vec3(0.f);
+}
+
+engine::Vec3 UIManager::getKeyFieldWorldPos() const {
+    const engine::GameObject* field = keysField.get();
+    const engine::Camera* camera = engine::Camera::main();
+    if (!field || !camera) return engine::Vec3(0.f);
+    engine::Vec3 screen = field->transform()->position();
+    screen.z += 5.f;
+    return camera->screenToWorldPoint(screen);
+}
+
+void UIManager::onIngameRestartClick() {
+    if (FadeEffectSceneLoad::IsFading()) return;
+    onGameFinished(false);
+    if (GameController* gc = GameController::current.get()) gc->restart(true);
+}
+
+void UIManager::onIngameHomeClick() {
+    if (FadeEffectSceneLoad::IsFading() || ScreenChangeOverlay::IsAcive) return;
+    onGameFinished(false);
+    engine::GameObject* fader =
+        GameSettings::config ? GameSettings::config->levelsChangeFaderPrefab.get() : nullptr;
+    ScreenChangeOverlay::FadeIn(
+        [] {
+            tw::killAll(false);
+            engine::SceneManager::loadScene(kGameScene);
+            ScreenChangeOverlay::FadeOut(nullptr);
+        },
+        fader);
+}
+
+void UIManager::remapRefs(engine::RefRemap& map) {
+    map(moneyField);
+    map(moneyTF);
+    map(moneyIcon);
+    map(keysField);
+    map(keysTF);
+    map(ingameRestartBtn);
+    map(ingameHomeBtn);
+    map(mouseHitRectTransforms);
+}
 
 }  // namespace game

@@ -24,22 +24,33 @@ public:
     engine::Ref<engine::Text> keysTF;
     engine::Ref<engine::Button> ingameRestartBtn;
     engine::Ref<engine::Button> ingameHomeBtn;
+    // Every rectangle under the two buttons, not their own.
     std::vector<engine::Ref<engine::RectTransform>> mouseHitRectTransforms;
 
     static inline engine::Ref<UIManager> current;
 
+    // Shows both buttons; registered with the level flow, which calls it when the level starts.
     void onGameStarted();
+    // Hides both buttons, won or lost.
     void onGameFinished(bool isWin);
     void onRevive();
+    // The stored balance; the label is only assigned when its text differs.
     void updateMoneyTF();
     void updateKeys();
+    // Whether the pointer is over the content of a shown HUD button; false without a HUD.
     static bool IsUIClick();
     bool isUIClick() const;
     static void AnimateAddMoney();
+    // Punches the money icon and label; a pulse still running jumps to its end first.
     void animateAddMoney();
+    // The money icon's world position, or zero without one.
     engine::Vec3 getMoneyTfPos() const;
+    // The point 5 units in front of the main camera at the keys field's screen position.
     engine::Vec3 getKeyFieldWorldPos() const;
+    // Ignored while a scene fade runs; otherwise restarts the level in game.
     void onIngameRestartClick();
+    // Ignored while a scene fade or a screen change runs; otherwise covers the screen and
+    // reloads the game scene.
     void onIngameHomeClick();
 
 protected:

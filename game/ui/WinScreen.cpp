@@ -1,17 +1,34 @@
 #include "game/ui/WinScreen.h"
 
-#include <type_traits>
+#include "engine/core/ProcessState.h"
+#include "game/level/GameController.h"
 
 namespace game {
 
-void WinScreen::Activate(bool animateFade, Callback closeCallback) { (void)animateFade; (void)closeCallback; }
+namespace {
+engine::ProcessState::Registrar resetWin([] { WinScreen::current = nullptr; });
+}
 
-void WinScreen::Close(bool animateFade) { (void)animateFade; }
+void WinScreen::Activate(bool animateFade, Callback closeCallback) {
+    if (WinScreen* w = current.get()) w->activate(animateFade, std::move(closeCallback));
+}
 
-bool WinScreen::IsActive() { return {}; }
+void WinScreen::Close(bool animateFade) {
+    if (WinScreen* w = current.get()) w->closeWindow(animateFade);
+}
 
-void WinScreen::awake() { }
+bool WinScreen::IsActive() {
+    return current && current->isActive;
+}
 
-void WinScreen::onRestartClick() { }
+void WinScreen::awake() {
+    current = this;
+    setUpWindow();
+}
+
+// On to the next level; the world map opens over it.
+void WinScreen::onRestartClick() {
+    if (GameController* gc = GameController::current.get()) gc->restart(false);
+}
 
 }  // namespace game

@@ -79,9 +79,11 @@ TEST_F(LevelFlowTest, AWonFirstLevelReportsOnceAdvancesTheCounterAndTheNextScene
     gc->restart(false);
     gc->restart(false);
     EXPECT_TRUE(gc->isSceneChanging);
+    engine::Ref<GameController> finished(gc);
     EXPECT_EQ(analytics().size(), 9u);
     loadGame();
-    EXPECT_NE(GameController::current.get(), gc);
+    EXPECT_FALSE(finished);
+    ASSERT_TRUE(GameController::current);
     EXPECT_TRUE(GameController::current->isMapOpened);
     EXPECT_FALSE(GameController::GameStarted);
     EXPECT_FALSE(GameController::GameFinished());

@@ -1,0 +1,39 @@
+// GlProgram: a linked GLSL program and the locations of its uniforms.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/backend/sdl_gl/Shaders.h"
+#include "engine/math/Math.h"
+
+namespace engine::sdl_gl {
+
+class GlProgram {
+public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    // Compiles and links; false with the compiler's log when it fails.
+    bool build(ShaderDialect dialect, const ShaderSource& source, std::string_view name, std::string* error);
+    void use() const;
+    unsigned id() const { return program; }
+
+    void set(const char* name, int value);
+    void set(const char* name, float value);
+    void set(const char* name, const Vec2& value);
+    void set(const char* name, const Vec3& value);
+    void set(const char* name, const Vec4& value);
+    void set(const char* name, const Mat4& value);
+
+private:
+    int location(const char* name);
+
+    unsigned program = 0;
+    std::unordered_map<std::string, int> locations;
+};
+
+}  // namespace engine::sdl_gl

@@ -1,0 +1,42 @@
+// OutlineHighlight: draws a coloured outline around the union of the mesh renderers below
+// its object (itself included), so that a group of tiles reads as one highlighted area.
+// The renderers are collected when it is enabled and again at every refresh(); the window
+// backend draws the outline over the scene, `width` screen pixels wide.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class MeshRenderer;
+
+class OutlineHighlight : public Cloneable<OutlineHighlight> {
+public:
+    OutlineHighlight() { ticks = false; }
+
+    // Every enabled outline of an active object, in the order they were enabled.
+    static const std::vector<OutlineHighlight*>& allOutlines();
+
+    Color color{1.f, 0.84f, 0.25f, 1.f};
+    // In pixels of a 1080 pixels wide screen, scaled with the screen's width like the
+    // overlay canvases.
+    float width = 6.f;
+
+    // Collects again the mesh renderers below the object, inactive ones included (they
+    // are drawn only while active and enabled).
+    void refresh();
+    const std::vector<Ref<MeshRenderer>>& renderers() const { return outlined; }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+    void remapRefs(RefRemap& map) override;
+
+private:
+    std::vector<Ref<MeshRenderer>> outlined;
+};
+
+}  // namespace engine

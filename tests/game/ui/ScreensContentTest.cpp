@@ -1,0 +1,216 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Browser.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/StoredSettings.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ToggleButton.h"
+#include "game/content/AssetLibrary.h"
+#include "game/content/GameContent.h"
+#include "game/content/ScreensContent.h"
+#include "game/level/GameSettings.h"
+#include "game/services/VibrationController.h"
+#include "game/ui/FadeEffectConfig.h"
+#include "game/ui/FadeEffectSceneLoad.h"
+#include "game/ui/Fader.h"
+#include "game/ui/FailScreen.h"
+#include "game/ui/GDPRPopUp.h"
+#include "game/ui/GameStartLoadingOverlay.h"
+#include "game/ui/LoadingSceneController.h"
+#include "game/ui/ReviveScreen.h"
+#include "game/ui/SettingsPopup.h"
+#include "game/ui/StartScreen.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/WinScreen.h"
+#include "tests/game/ui/ScreensFixtures.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+class ScreensContentTest : public testsupport::EngineTest {
+protected:
+    void TearDown() override {
+        SceneManager::clearRegisteredScenes();
+        Browser::setLauncher({});
+    }
+
+    void loadScreens() {
+        SceneManager::registerScene(1, "game", "scenes/game", [](SceneBuild& b) {
+            b.step([] { ScreensContent::buildSceneObjects(GameContent::get(), AssetLibrary::get()); });
+        });
+        SceneManager::loadScene(1);
+        rt.frames(2);
+    }
+
+    // Whether a tap at the centre of `c` reaches it (nothing drawn above takes it).
+    static bool isReachable(const Component* c) {
+        Graphic* hit = EventSystem::raycast(screenstest::centerOf(c));
+        for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+            if (t == c->transform()) return true;
+        return false;
+    }
+
+    static std::string labelOf(const Component* c) {
+        Transform* label = c->transform()->find("Label");
+        return label ? label->gameObject()->getComponent<Text>()->text() : "";
+    }
+};
+
+TEST_F(ScreensContentTest, TheLoadingSceneFillsItsBarAndOpensTheGameScene) {
+    SceneManager::registerScene(0, "loading", "scenes/loading", ScreensContent::buildLoadingScene);
+    SceneManager::registerScene(1, "game", "scenes/game", [](SceneBuild& b) {
+        for (int i = 0; i < 4; ++i) b.step([] {});
+        b.step([] { GameObject::create("GameMarker"); });
+    });
+    SceneManager::loadScene(0);
+    rt.frames(1);
+    auto* loader = GameObject::findObjectOfType<LoadingSceneController>();
+    ASSERT_TRUE(loader);
+    ASSERT_TRUE(loader->progressFill);
+    EXPECT_GT(loader->initProgressFillWidth, 100.f);
+    EXPECT_FLOAT_EQ(loader->progressFill->rect().width, 0.f);
+    ASSERT_TRUE(rt.runUntil([] { return GameObject::find("GameMarker") != nullptr; }, 2.f));
+    EXPECT_EQ(SceneManager::activeScene().buildIndex(), 1);
+}
+
+TEST_F(ScreensContentTest, TheLevelChangeFaderTemplateCarriesItsBarAndHidesItOnLoad) {
+    AssetLibrary library;
+    {
+        SceneManager::CreationScope scope(SceneManager::assetScene());
+        ScreensContent::buildTemplates(library);
+    }
+    GameObject* tmpl = library.levelsChangeFaderPrefab.get();
+    ASSERT_TRUE(tmpl);
+    EXPECT_FALSE(tmpl->activeSelf());
+    EXPECT_TRUE(tmpl->getComponent<Canvas>());
+    EXPECT_TRUE(tmpl->getComponent<CanvasGroup>());
+
+    SceneManager::registerScene(1, "game", "scenes/game", [](SceneBuild& b) { b.step([] {}); });
+    GameObject* holder = GameObject::create("Settings");
+    holder->setActive(false);
+    GameSettings::config = holder->addComponent<GameSettings>();
+    GameSettings::config->levelsChangeFaderPrefab = tmpl;
+    FadeEffectSceneLoad::Fade("scenes/game", Color::black(), 2.f);
+    auto* fader = GameObject::findObjectOfType<Fader>();
+    ASSERT_TRUE(fader);
+    ASSERT_TRUE(fader->progressFill);
+    Ref<GameObject> bar = fader->progressFill->transform()->parent()->gameObject();
+    ASSERT_TRUE(rt.runUntil([&] { return fader->isFadeIn; }, 2.f));
+    EXPECT_FALSE(bar->activeSelf());
+    ASSERT_TRUE(rt.runUntil([] { return !FadeEffectSceneLoad::IsFading(); }, 2.f));
+}
+
+TEST_F(ScreensContentTest, TheGameScreensAreFoundWhereTheirComponentsLookAndFitThePortraitScreen) {
+    loadScreens();
+    UIManager* hud = UIManager::current.get();
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(hud->moneyTF && hud->moneyIcon && hud->keysTF);
+    EXPECT_TRUE(hud->ingameRestartBtn && hud->ingameHomeBtn);
+    EXPECT_FALSE(hud->ingameRestartBtn->gameObject()->activeSelf());
+    ASSERT_TRUE(WinScreen::current && FailScreen::current && StartScreen::current);
+    EXPECT_TRUE(StartScreen::current->settingsBtn);
+    ReviveScreen* revive = ReviveScreen::current.get();
+    ASSERT_TRUE(revive);
+    EXPECT_TRUE(revive->button && revive->noThanksBtn && revive->progressBarObject);
+    ASSERT_TRUE(SettingsPopup::current && GDPRPopUp::current);
+    EXPECT_TRUE(GDPRPopUp::current->acceptBtn);
+    EXPECT_TRUE(GameStartLoadingOverlay::IsActive);
+
+    auto restartOf = [](ResultWindow* w) {
+        return w->transform()->find("RestartBtn")->gameObject()->getComponent<Button>();
+    };
+    EXPECT_EQ(labelOf(restartOf(WinScreen::current.get())), "Next level");
+    EXPECT_EQ(labelOf(restartOf(FailScreen::current.get())), "Try again");
+
+    // Every control of every screen lies on the 1080 x 1920 screen.
+    SettingsPopup::Activate(false, nullptr);
+    WinScreen::Activate(false, nullptr);
+    ReviveScreen::Activate();
+    rt.seconds(1.5f);
+    std::vector<Selectable*> controls = GameObject::findObjectsOfType<Selectable>(true);
+    EXPECT_GE(controls.size(), 16u);
+    for (Selectable* s : controls) {
+        Rect r = RectTransformExtensions::getWorldRect(s->getComponent<RectTransform>());
+        EXPECT_GE(r.xMin(), 0.f) << s->gameObject()->name();
+        EXPECT_LE(r.xMax(), 1080.f) << s->gameObject()->name();
+        EXPECT_GE(r.yMin(), 0.f) << s->gameObject()->name();
+        EXPECT_LE(r.yMax(), 1920.f) << s->gameObject()->name();
+        EXPECT_GT(r.width, 60.f) << s->gameObject()->name();
+    }
+}
+
+TEST_F(ScreensContentTest, AfterTheCoverTheHudWinAndSettingsFlowsWorkByTaps) {
+    std::vector<std::string> opened;
+    Browser::setLauncher([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    loadScreens();
+    UIManager* hud = UIManager::current.get();
+    hud->onGameStarted();
+    // The cover takes every tap until the ads facade lets it go.
+    EXPECT_FALSE(isReachable(hud->ingameHomeBtn.get()));
+    GameStartLoadingOverlay::Deactivate();
+    rt.frames(2);
+    EXPECT_FALSE(GameStartLoadingOverlay::IsActive);
+    EXPECT_TRUE(isReachable(hud->ingameHomeBtn.get()));
+    EXPECT_TRUE(isReachable(hud->ingameRestartBtn.get()));
+
+    WinScreen::Activate(true, nullptr);
+    rt.seconds(0.4f);
+    EXPECT_TRUE(isReachable(
+        WinScreen::current->transform()->find("RestartBtn")->gameObject()->getComponent<Button>()));
+    // The window's backdrop keeps taps off the HUD.
+    EXPECT_FALSE(isReachable(hud->ingameHomeBtn.get()));
+    WinScreen::Close(false);
+
+    StoredSettings::setString("GDPRSET", "OK");
+    rt.frames(1);
+    Button* settingsBtn = StartScreen::current->settingsBtn.get();
+    ASSERT_TRUE(settingsBtn->gameObject()->activeInHierarchy());
+    screenstest::tap(rt, settingsBtn);
+    SettingsPopup* settings = SettingsPopup::current.get();
+    ASSERT_TRUE(SettingsPopup::IsActive());
+    rt.seconds(0.4f);
+    EXPECT_TRUE(settings->soundsToggleBtn && settings->ambienceToggleBtn && settings->hapticToggleBtn);
+    EXPECT_TRUE(settings->vibrateBtn);
+    EXPECT_FALSE(settings->vibrateBtn->gameObject()->activeSelf());
+    EXPECT_FALSE(settings->transform()->find("IOS_CONT")->gameObject()->activeSelf());
+    ASSERT_TRUE(isReachable(settings->hapticToggleBtn.get()));
+    screenstest::tap(rt, settings->hapticToggleBtn.get());
+    EXPECT_FALSE(VibrationController::VibrationOn());
+
+    ASSERT_TRUE(isReachable(settings->privacyAndPolicyBtn.get()));
+    screenstest::tap(rt, settings->privacyAndPolicyBtn.get());
+    rt.seconds(0.4f);
+    EXPECT_FALSE(SettingsPopup::IsActive());
+    ASSERT_TRUE(GDPRPopUp::IsActive());
+    GDPRPopUp* consent = GDPRPopUp::current.get();
+    Button* policy = consent->transform()->find("PrivacyPolicyBtn")->gameObject()->getComponent<Button>();
+    ASSERT_TRUE(isReachable(policy));
+    screenstest::tap(rt, policy);
+    EXPECT_EQ(opened, (std::vector<std::string>{GameContent::get().config.privacyPolicyUrl}));
+    ASSERT_TRUE(isReachable(consent->acceptBtn.get()));
+    screenstest::tap(rt, consent->acceptBtn.get());
+    rt.seconds(0.4f);
+    EXPECT_FALSE(GDPRPopUp::IsActive());
+}
+
+TEST_F(ScreensContentTest, OnATallScreenTheTopBarsClearTheEdge) {
+    Screen::setResolution(1080, 2340);
+    loadScreens();
+    UIManager* hud = UIManager::current.get();
+    auto gapToTop = [](const Component* c) {
+        return 2340.f - RectTransformExtensions::getWorldRect(c->getComponent<RectTransform>()).yMax();
+    };
+    const float drop = 2340.f * 0.035f;
+    EXPECT_NEAR(gapToTop(hud->moneyField->transform()), 60.f + drop, 0.01f);
+    EXPECT_NEAR(gapToTop(hud->ingameHomeBtn.get()), 60.f + drop, 0.01f);
+    EXPECT_NEAR(gapToTop(StartScreen::current->settingsBtn.get()), 60.f + drop, 0.01f);
+}
+
+}  // namespace
