@@ -22,7 +22,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -291,6 +290,9 @@ constexpr Color kSilver = Color::hex(0xD3D8E0);
 constexpr Color kSilverDark = Color::hex(0x8C96A5);
 constexpr Color kInk = Color::hex(0x1B2233);
 
+// Above the start screen's title (20), below the revive and result windows (30, 40).
+constexpr int kCoinFlipOrder = 25;
+
 // One face of the flat coin: a rim, the face and its letter.
 void coinFace(const std::string& name, Transform* coin, Color rim, Color face, const std::string& letter) {
     engine::RectTransform* root = stretched(name, coin);
@@ -317,7 +319,7 @@ void buildCoinFlip() {
     root->addComponent<engine::CanvasGroup>();
 
     auto* canvas = GameObject::create("CoinFlipCanvas", root->transform())->addComponent<engine::Canvas>();
-    canvas->setSortingOrder(30);
+    canvas->setSortingOrder(kCoinFlipOrder);
     Transform* ui = canvas->transform();
 
     engine::RectTransform* shade = stretched("Shade", ui);
@@ -359,7 +361,7 @@ void buildCoinFlip() {
 void buildCoinFlipHint() {
     GameObject* root = GameObject::create("CoinFlipTutorial");
     auto* canvas = root->addComponent<engine::Canvas>();
-    canvas->setSortingOrder(31);
+    canvas->setSortingOrder(kCoinFlipOrder + 1);
     engine::RectTransform* pointer =
         element("Pointer", root->transform(), {0.5f, 0.36f}, {0.f, 0.f}, {560.f, 120.f});
     image(pointer, Color::white().withAlpha(0.95f), engine::ImageShape::RoundedRectangle, 60.f)
@@ -688,8 +690,6 @@ void LevelFlowContent::buildFlowObjects(const GameContent& content, const AssetL
     buildCoinFlip();
     buildCoinFlipHint();
     buildCardClickHint();
-    // The call buttons need the pointer routed to the UI.
-    GameObject::create("EventSystem")->addComponent<engine::EventSystem>();
     GameObject::create("APIManager")->addComponent<APIManager>();
 
     const GameConfig& config = content.config;

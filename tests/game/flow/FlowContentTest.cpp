@@ -192,10 +192,10 @@ TEST_F(GameSceneLayoutTest, TheProgressObjectsComeFirstAndTheViewShowsBothArmies
     std::vector<std::string> roots;
     for (GameObject* root : engine::SceneManager::activeScene().rootGameObjects())
         roots.push_back(root->name());
-    std::vector<std::string> expected = {"Main Camera",      "Directional Light", "Ground",
-                                         "VerticalFog",      "GameController",    "CoinFlipMoveDraw",
-                                         "CoinFlipTutorial", "CardClickTutorial", "EventSystem",
-                                         "APIManager",       "AttributionManual", "First"};
+    std::vector<std::string> expected = {"Main Camera",       "Directional Light", "Ground",
+                                         "VerticalFog",       "GameController",    "CoinFlipMoveDraw",
+                                         "CoinFlipTutorial",  "CardClickTutorial", "APIManager",
+                                         "AttributionManual", "EventSystem",       "First"};
     EXPECT_EQ(roots, expected);
 
     engine::Camera* cam = engine::Camera::main();

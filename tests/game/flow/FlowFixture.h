@@ -11,6 +11,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/content/AssetLibrary.h"
@@ -72,6 +73,8 @@ protected:
             b.step([] { game::LevelFlowContent::buildEnvironment(game::GameContent::get()); });
             b.step([noCoinFlip, scene = b.scene()] {
                 game::LevelFlowContent::buildFlowObjects(game::GameContent::get(), game::AssetLibrary::get());
+                // The screens bring the game scene's event system; these tests have none of them.
+                engine::GameObject::create("EventSystem")->addComponent<engine::EventSystem>();
                 if (!noCoinFlip) return;
                 for (engine::GameObject* root : scene.rootGameObjects())
                     if (root->name() == "CoinFlipMoveDraw") engine::Object::destroyImmediate(root);
