@@ -213,7 +213,7 @@ std::shared_ptr<engine::Material> skyMaterial(const std::string& name, Color top
                                               Color bottom) {
     auto sky = engine::Material::create(engine::MaterialKind::Sky, top, name);
     sky->setColor("_HorizonColor", horizon);
-    sky->setColor("_GroundColor", bottom);
+    sky->setColor("_BottomColor", bottom);
     return sky;
 }
 
@@ -296,12 +296,11 @@ constexpr int kCoinFlipOrder = 25;
 // One face of the flat coin: a rim, the face and its letter.
 void coinFace(const std::string& name, Transform* coin, Color rim, Color face, const std::string& letter) {
     engine::RectTransform* root = stretched(name, coin);
-    image(root, rim, engine::ImageShape::Circle);
-    engine::RectTransform* inner =
-        element("Face", root->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {360.f, 360.f});
+    image(root, rim, engine::ImageShape::Circle)->setRaycastTarget(false);
+    engine::RectTransform* inner = stretched("Face", root->transform());
+    inner->setSizeDelta({-26.f, -26.f});
     image(inner, face, engine::ImageShape::Circle)->setRaycastTarget(false);
-    root->gameObject()->getComponent<engine::Image>()->setRaycastTarget(false);
-    label("Letter", inner->transform(), letter, 200, rim);
+    label("Letter", inner->transform(), letter, 76, rim);
 }
 
 engine::Button* callButton(const std::string& name, Transform* parent, Vec2 anchor, const std::string& text,
@@ -313,7 +312,15 @@ engine::Button* callButton(const std::string& name, Transform* parent, Vec2 anch
     return button;
 }
 
-// The flat coin and the call buttons on an overlay, and a 3D coin spinning over the table.
+// A result line on a dark pill, readable over any theme.
+void resultMessage(const std::string& name, Transform* parent, const std::string& text, Color c) {
+    engine::RectTransform* pill = element(name, parent, {0.5f, 0.285f}, {0.f, 0.f}, {900.f, 140.f});
+    image(pill, kInk.withAlpha(0.85f), engine::ImageShape::RoundedRectangle, 70.f)->setRaycastTarget(false);
+    label("Text", pill->transform(), text, 66, c);
+}
+
+// The question with the flat coin as its badge, the call buttons, and a big 3D coin that
+// spins over the table.
 void buildCoinFlip() {
     GameObject* root = GameObject::create("CoinFlipMoveDraw");
     root->addComponent<engine::CanvasGroup>();
@@ -323,36 +330,40 @@ void buildCoinFlip() {
     Transform* ui = canvas->transform();
 
     engine::RectTransform* shade = stretched("Shade", ui);
-    image(shade, Color(0.04f, 0.06f, 0.12f, 0.35f), engine::ImageShape::Rectangle)->setRaycastTarget(false);
+    image(shade, Color(0.04f, 0.06f, 0.12f, 0.3f), engine::ImageShape::Rectangle)->setRaycastTarget(false);
 
-    engine::RectTransform* banner = element("Banner", ui, {0.5f, 1.f}, {0.f, -300.f}, {920.f, 190.f});
-    image(banner, kInk.withAlpha(0.82f), engine::ImageShape::RoundedRectangle, 60.f)->setRaycastTarget(false);
-    label("Title", banner->transform(), "WHO MOVES FIRST?", 76, Color::white());
+    // Below the start screen's title and tagline.
+    const Vec2 bannerAnchor{0.5f, 0.62f};
+    engine::RectTransform* banner = element("Banner", ui, bannerAnchor, {0.f, 0.f}, {960.f, 190.f});
+    image(banner, kInk.withAlpha(0.85f), engine::ImageShape::RoundedRectangle, 70.f)->setRaycastTarget(false);
+    label("Title", banner->transform(), "WHO MOVES FIRST?", 70, Color::white(), {0.5f, 0.5f}, {75.f, 0.f},
+          {720.f, 120.f});
 
-    engine::RectTransform* coin = element("Coin", ui, {0.5f, 0.64f}, {0.f, 0.f}, {440.f, 440.f});
+    // Where the coin's faces show once the spin starts.
+    engine::RectTransform* slot = element("CoinSlot", ui, bannerAnchor, {-370.f, 0.f}, {150.f, 150.f});
+    image(slot, Color::hex(0x3A4468), engine::ImageShape::Circle)->setRaycastTarget(false);
+    label("Mark", slot->transform(), "?", 76, kGold);
+    engine::RectTransform* coin = element("Coin", ui, bannerAnchor, {-370.f, 0.f}, {150.f, 150.f});
     coinFace("Heads", coin->transform(), kGoldDark, kGold, "H");
     coinFace("Tails", coin->transform(), kSilverDark, kSilver, "T");
 
-    label("WinInform", ui, "YOU MOVE FIRST!", 80, Color::hex(0x8FD0FF), {0.5f, 0.44f}, {0.f, 0.f},
-          {1000.f, 140.f});
-    label("LoseInform", ui, "OPPONENT MOVES FIRST", 72, Color::hex(0xFF9A90), {0.5f, 0.44f}, {0.f, 0.f},
-          {1000.f, 140.f});
+    resultMessage("WinInform", ui, "YOU MOVE FIRST!", Color::hex(0x8FD0FF));
+    resultMessage("LoseInform", ui, "OPPONENT MOVES FIRST", Color::hex(0xFF9A90));
 
-    label("CallHint", ui, "Call the coin", 56, Color::white().withAlpha(0.9f), {0.5f, 0.27f}, {0.f, 0.f},
-          {900.f, 90.f});
-    callButton("HeadsBtn", ui, {0.28f, 0.19f}, "HEADS", kPlayerBlue);
-    callButton("TailsBtn", ui, {0.72f, 0.19f}, "TAILS", kPlayerBlue);
+    callButton("HeadsBtn", ui, {0.28f, 0.17f}, "HEADS", kPlayerBlue);
+    callButton("TailsBtn", ui, {0.72f, 0.17f}, "TAILS", kPlayerBlue);
 
     // Tails up at rest, heads up after half a turn about x.
     auto gold = engine::Material::create(engine::MaterialKind::Lit, kGold, "CoinHeads");
     auto silver = engine::Material::create(engine::MaterialKind::Lit, kSilver, "CoinTails");
     auto rim = engine::Material::create(engine::MaterialKind::Lit, kGoldDark, "CoinRim");
     GameObject* coin3D = meshObject("FlipCoin3D", root->transform(), engine::PrimitiveType::Coin, rim,
-                                    {0.f, 14.f, -12.f}, Vec3(9.f));
-    meshObject("TailsFace", coin3D->transform(), engine::PrimitiveType::Coin, silver, {0.f, 0.012f, 0.f},
-               {0.9f, 0.8f, 0.9f});
-    meshObject("HeadsFace", coin3D->transform(), engine::PrimitiveType::Coin, gold, {0.f, -0.012f, 0.f},
-               {0.9f, 0.8f, 0.9f});
+                                    {0.f, 14.f, -14.f}, Vec3(14.f));
+    // Thin discs just outside the coin's two faces (the coin is 0.1 thick).
+    meshObject("TailsFace", coin3D->transform(), engine::PrimitiveType::Coin, silver, {0.f, 0.051f, 0.f},
+               {0.86f, 0.02f, 0.86f});
+    meshObject("HeadsFace", coin3D->transform(), engine::PrimitiveType::Coin, gold, {0.f, -0.051f, 0.f},
+               {0.86f, 0.02f, 0.86f});
 
     root->addComponent<CoinFlipMoveDraw>();
 }
@@ -363,7 +374,7 @@ void buildCoinFlipHint() {
     auto* canvas = root->addComponent<engine::Canvas>();
     canvas->setSortingOrder(kCoinFlipOrder + 1);
     engine::RectTransform* pointer =
-        element("Pointer", root->transform(), {0.5f, 0.36f}, {0.f, 0.f}, {560.f, 120.f});
+        element("Pointer", root->transform(), {0.5f, 0.305f}, {0.f, 0.f}, {560.f, 120.f});
     image(pointer, Color::white().withAlpha(0.95f), engine::ImageShape::RoundedRectangle, 60.f)
         ->setRaycastTarget(false);
     label("Text", pointer->transform(), "Tap heads or tails!", 54, kInk);
@@ -659,7 +670,7 @@ void LevelFlowContent::buildEnvironment(const GameContent& content) {
     GameObject* lightGo = GameObject::create("Directional Light");
     auto* light = lightGo->addComponent<engine::Light>();
     light->setColor(Color::hex(0xFFF4E0));
-    light->setIntensity(1.05f);
+    light->setIntensity(0.75f);
     lightGo->transform()->setEulerAngles({52.f, -28.f, 0.f});
 
     auto ground = engine::Material::create(engine::MaterialKind::Lit, Color::hex(0x6F8F55), "Ground");
@@ -674,9 +685,9 @@ void LevelFlowContent::buildEnvironment(const GameContent& content) {
 
     using engine::RenderSettings;
     RenderSettings::setSkybox(skyMaterial("Default Sky", kInitSkyTop, kInitHorizon, kInitSkyBottom));
-    RenderSettings::setAmbientSkyColor(Color::hex(0xB4D4F2));
-    RenderSettings::setAmbientEquatorColor(Color::hex(0xC9D6B0));
-    RenderSettings::setAmbientGroundColor(Color::hex(0x6B7A4E));
+    RenderSettings::setAmbientSkyColor(Color::hex(0x637485));
+    RenderSettings::setAmbientEquatorColor(Color::hex(0x646B58));
+    RenderSettings::setAmbientGroundColor(Color::hex(0x353D27));
     RenderSettings::setFog(true);
     RenderSettings::setFogMode(engine::FogMode::Linear);
     RenderSettings::setFogColor(Color::hex(0xD4EAF7));

@@ -225,35 +225,50 @@ TEST_F(GameSceneLayoutTest, TheCoinFlipOverlayFitsThePortraitScreenWithoutOverla
         auto c = go->getComponent<engine::RectTransform>()->worldCorners();
         return engine::Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
     };
-    std::vector<std::pair<std::string, engine::Rect>> parts = {
-        {"Coin", rectOf(draw->coinCont.get())},
-        {"WinInform", rectOf(draw->winInform.get())},
-        {"HeadsBtn", rectOf(draw->headsBtn->gameObject())},
-        {"TailsBtn", rectOf(draw->tailsBtn->gameObject())},
-        {"CallHint", rectOf(SceneObjectHelper::getChildByName(draw->overlay->gameObject(), "CallHint"))},
-    };
+    GameObject* overlay = draw->overlay->gameObject();
+    GameObject* title =
+        SceneObjectHelper::getChildByName(SceneObjectHelper::getChildByName(overlay, "Banner"), "Title");
     // The coin-flip hint's tag over its whole bob, 40 units down.
     GameObject* hint = GameObject::findObjectOfType<CoinFlipTutorial>(true)->gameObject();
     engine::Rect tag = rectOf(SceneObjectHelper::getChildByName(hint, "Pointer"));
     tag.y -= 40.f;
     tag.height += 40.f;
-    parts.emplace_back("hint", tag);
-    for (const auto& [name, r] : parts) {
-        SCOPED_TRACE(name);
-        EXPECT_GE(r.xMin(), 0.f);
-        EXPECT_LE(r.xMax(), 1080.f);
-        EXPECT_GE(r.yMin(), 0.f);
-        EXPECT_LE(r.yMax(), 1920.f);
-    }
-    for (size_t i = 0; i < parts.size(); ++i)
-        for (size_t k = i + 1; k < parts.size(); ++k) {
-            const engine::Rect &a = parts[i].second, &b = parts[k].second;
-            bool overlaps =
-                a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
-            EXPECT_FALSE(overlaps) << parts[i].first << " and " << parts[k].first;
+    using Part = std::pair<std::string, engine::Rect>;
+    const Part coin{"Coin", rectOf(draw->coinCont.get())}, question{"Title", rectOf(title)},
+        heads{"HeadsBtn", rectOf(draw->headsBtn->gameObject())},
+        tails{"TailsBtn", rectOf(draw->tailsBtn->gameObject())},
+        win{"WinInform", rectOf(draw->winInform.get())}, lose{"LoseInform", rectOf(draw->loseInform.get())},
+        pointer{"hint", tag};
+    // What shows together: the call with its hint, then the result after the spin.
+    const std::vector<std::vector<Part>> moments = {
+        {coin, question, heads, tails, pointer}, {coin, question, win}, {coin, question, lose}};
+    for (const auto& parts : moments) {
+        for (const auto& [name, r] : parts) {
+            SCOPED_TRACE(name);
+            EXPECT_GE(r.xMin(), 0.f);
+            EXPECT_LE(r.xMax(), 1080.f);
+            EXPECT_GE(r.yMin(), 0.f);
+            EXPECT_LE(r.yMax(), 1920.f);
         }
+        for (size_t i = 0; i < parts.size(); ++i)
+            for (size_t k = i + 1; k < parts.size(); ++k) {
+                const engine::Rect &a = parts[i].second, &b = parts[k].second;
+                bool overlaps =
+                    a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+                EXPECT_FALSE(overlaps) << parts[i].first << " and " << parts[k].first;
+            }
+    }
+    // Clear of the start screen's title, which stays up until the level starts.
+    EXPECT_LT(question.second.yMax(), 1300.f);
+    // The big coin spins between the question and the result, swelling to 1.7 times its size.
+    engine::Camera* cam = engine::Camera::main();
+    engine::Vec3 centre = cam->worldToScreenPoint(draw->coin3D->transform()->position());
+    float radius =
+        1.7f * 7.f / (2.f * centre.z * std::tan(engine::math::kDeg2Rad * cam->fieldOfView() / 2.f)) * 1920.f;
+    EXPECT_GT(centre.y - radius, win.second.yMax());
+    EXPECT_LT(centre.y + radius, question.second.yMin());
     // Tappable at a thumb's size, and labels that fit their boxes.
-    EXPECT_GE(parts[2].second.height, 140.f);
+    EXPECT_GE(heads.second.height, 140.f);
     for (auto* text : draw->gameObject()->getComponentsInChildren<engine::Text>(true)) {
         auto r = rectOf(text->gameObject());
         EXPECT_LE(float(text->fontSize()), r.height) << text->text();

@@ -31,7 +31,7 @@ TEST_F(ThemeSceneTest, EachLevelShowsOnlyItsOwnThemeOverTheInitialOne) {
     const Color initialFog = store->initFogColor;
     const Color initialEquator = store->initEquatorColor;
     const Color authoredHaze = Color::hex(0xE2F1FB, 0.6f);
-    EXPECT_EQ(initialSky, Color::hex(0xB4D4F2));
+    EXPECT_EQ(initialSky, Color::hex(0x637485));
 
     // Level 1 plays template "First" with theme 0: sky, fog and the haze band.
     EXPECT_EQ(RenderSettings::ambientSkyColor(), Color::hex(0x102030));
