@@ -196,10 +196,10 @@ std::shared_ptr<Mesh> Mesh::buildPrimitive(PrimitiveType type) {
             buildCube(b);
             break;
         case PrimitiveType::Sphere:
-            buildRoundedColumn(b, 0.5f, 0.f, 16, 24);
+            buildRoundedColumn(b, 0.5f, 0.f, 10, 16);
             break;
         case PrimitiveType::Capsule:
-            buildRoundedColumn(b, 0.5f, 0.5f, 16, 24);
+            buildRoundedColumn(b, 0.5f, 0.5f, 10, 16);
             break;
         case PrimitiveType::Cylinder:
             buildCylinder(b, 0.5f, 1.f, 24);
