@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Layers.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/duel/BaseCardsPlayer.h"
 #include "game/duel/CardOperation.h"
@@ -19,7 +20,11 @@ bool startsWith(std::string_view s, char c) { return !s.empty() && s.front() == 
 bool startsWithLower(std::string_view s, char c) { return !s.empty() && lower(s.front()) == c; }
 }  // namespace
 
-void Card::awake() { init(); }
+void Card::awake() {
+    int layer = engine::Layers::nameToLayer("CardsLayer");
+    if (layer >= 0) SceneObjectHelper::SetLayerRecursively(gameObject(), layer);
+    init();
+}
 
 void Card::init() {
     if (isInited) return;

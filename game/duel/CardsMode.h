@@ -67,7 +67,9 @@ public:
     bool gameFinished() const { return isGameFinished; }
     bool isDealingAnim() const { return dealingAnim; }
 
+    // Sets the first mover (the human side when `firstMoveIsPlayer`) and deals the first deal.
     void startGame(bool firstMoveIsPlayer);
+    // Ignored while a deal is flying.
     void startNextDeal();
     void makeMoveCurPlayer();
     void addCurTurnExtraMoves(int32_t numExtraMoves);
@@ -78,12 +80,19 @@ protected:
     void awake() override;
     void update() override;
     void remapRefs(engine::RefRemap& map) override;
+    // Whether an army is still walking soldiers; the turn and the fight wait for it.
+    virtual bool isAnyArmyBusy() const;
 
 private:
     void layoutTable();
+    void liftStackedCards(GameDealData& deal) const;
     void onDealLanded();
+    // Hands the move on in the current deal, or deals the next one, or ends the duel.
+    void continueOrAdvance();
+    bool curDealHasUnusedCard() const;
     void turnChangeCheck();
     void startFight();
+    void tweenTurnColors(bool isPlayerMove, bool isBothInit);
 
     int32_t dealIdx = -1;
     int32_t turnExtraMove = 0;
