@@ -67,7 +67,8 @@ public:
         if (!j) return;
         if (!j->is_number()) return wrongType(path, *j, "a number");
         double v = j->get<double>();
-        if (!(v > 0.0) || !std::isfinite(float(v))) return fail(path, "is " + j->dump() + "; must be above 0");
+        if (!(v > 0.0) || !std::isfinite(float(v)))
+            return fail(path, "is " + j->dump() + "; must be above 0");
         out = float(v);
     }
 
@@ -118,15 +119,19 @@ public:
             }
         }
         if (count != before) return;
-        if (deal.sizeX < 1) fail(path + ".sizeX", "is " + std::to_string(deal.sizeX) + "; must be at least 1");
-        if (deal.sizeY < 1) fail(path + ".sizeY", "is " + std::to_string(deal.sizeY) + "; must be at least 1");
+        if (deal.sizeX < 1)
+            fail(path + ".sizeX", "is " + std::to_string(deal.sizeX) + "; must be at least 1");
+        if (deal.sizeY < 1)
+            fail(path + ".sizeY", "is " + std::to_string(deal.sizeY) + "; must be at least 1");
         if (count != before) return;
         const int64_t cells = int64_t(deal.sizeX) * int64_t(deal.sizeY);
         if (int64_t(deal.cardsData.size()) < cells)
-            return fail(path + ".cardsData", "holds " + std::to_string(deal.cardsData.size()) + " of the sizeX \u00d7 sizeY = " +
-                                                 std::to_string(cells) + " cells");
+            return fail(path + ".cardsData", "holds " + std::to_string(deal.cardsData.size()) +
+                                                 " of the sizeX \u00d7 sizeY = " + std::to_string(cells) +
+                                                 " cells");
         bool anyCard = false;
-        for (int64_t i = 0; i < cells && !anyCard; ++i) anyCard = !deal.cardsData[size_t(i)].cardOperation.empty();
+        for (int64_t i = 0; i < cells && !anyCard; ++i)
+            anyCard = !deal.cardsData[size_t(i)].cardOperation.empty();
         if (!anyCard) fail(path, "has no cards");
     }
 
@@ -151,7 +156,8 @@ private:
 
 }  // namespace
 
-void DuelContent::loadLevels(const std::filesystem::path& assetsDir, GameContent& content, ContentErrors& errors) {
+void DuelContent::loadLevels(const std::filesystem::path& assetsDir, GameContent& content,
+                             ContentErrors& errors) {
     namespace fs = std::filesystem;
     const fs::path dir = assetsDir / "levels";
     const std::string dirName = "assets/levels";
@@ -213,7 +219,8 @@ GameObject* child(const char* name, GameObject* parent, Vec3 localPos = Vec3(0.f
 }
 
 // A renderer of a primitive with its own shared material.
-engine::MeshRenderer* addMesh(GameObject* go, engine::PrimitiveType type, std::shared_ptr<engine::Material> material) {
+engine::MeshRenderer* addMesh(GameObject* go, engine::PrimitiveType type,
+                              std::shared_ptr<engine::Material> material) {
     auto* r = go->addComponent<engine::MeshRenderer>();
     r->setMesh(engine::Mesh::primitive(type));
     r->setSharedMaterial(std::move(material));
@@ -223,7 +230,8 @@ engine::MeshRenderer* addMesh(GameObject* go, engine::PrimitiveType type, std::s
 GameObject* cube(const char* name, GameObject* parent, Vec3 localPos, Vec3 size, Color color) {
     GameObject* go = child(name, parent, localPos);
     go->transform()->setLocalScale(size);
-    addMesh(go, engine::PrimitiveType::Cube, engine::Material::create(engine::MaterialKind::Lit, color, name));
+    addMesh(go, engine::PrimitiveType::Cube,
+            engine::Material::create(engine::MaterialKind::Lit, color, name));
     return go;
 }
 
@@ -237,8 +245,8 @@ GameObject* flatQuad(const char* name, GameObject* parent, Vec3 localPos, float 
     return go;
 }
 
-engine::TextMesh* label(const char* name, GameObject* parent, Vec3 localPos, engine::Quat rotation, int fontSize,
-                        Color color) {
+engine::TextMesh* label(const char* name, GameObject* parent, Vec3 localPos, engine::Quat rotation,
+                        int fontSize, Color color) {
     GameObject* go = child(name, parent, localPos);
     go->transform()->setLocalRotation(rotation);
     auto* text = go->addComponent<engine::TextMesh>();
@@ -249,23 +257,28 @@ engine::TextMesh* label(const char* name, GameObject* parent, Vec3 localPos, eng
     return text;
 }
 
-Color darker(Color c) { return {c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, c.a}; }
+Color darker(Color c) {
+    return {c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, c.a};
+}
 
 // One face: a coloured panel and its label, free and blocked.
 void buildFace(GameObject* card, const char* name, Color panel, Color text, bool glows) {
     GameObject* face = child(name, card, {0.f, kCardThickness * 0.5f, 0.f});
     auto panelMat = engine::Material::create(engine::MaterialKind::Lit, panel, std::string(name) + "Normal");
-    auto blockedMat = engine::Material::create(engine::MaterialKind::Lit, darker(panel), std::string(name) + "Blocked");
+    auto blockedMat =
+        engine::Material::create(engine::MaterialKind::Lit, darker(panel), std::string(name) + "Blocked");
     const engine::Quat flat = engine::math::euler(90.f, 0.f, 0.f);
     for (bool blocked : {false, true}) {
         GameObject* state = child(blocked ? "Blocked" : "Normal", face);
         if (glows && !blocked) {
             GameObject* glow = child("Glow", state, {0.f, 0.01f, 0.f});
             glow->addComponent<CardsGlowEffect>();
-            auto glowMat = engine::Material::create(engine::MaterialKind::Glow, panel.withAlpha(0.8f), "CardGlow");
+            auto glowMat =
+                engine::Material::create(engine::MaterialKind::Glow, panel.withAlpha(0.8f), "CardGlow");
             flatQuad("GlowQuad", glow, Vec3(0.f), kCardWidth + 1.2f, kCardLength + 1.2f, glowMat);
         }
-        flatQuad("Panel", state, {0.f, 0.02f, 0.f}, kCardWidth - 0.6f, kCardLength - 0.6f, blocked ? blockedMat : panelMat);
+        flatQuad("Panel", state, {0.f, 0.02f, 0.f}, kCardWidth - 0.6f, kCardLength - 0.6f,
+                 blocked ? blockedMat : panelMat);
         // Line height is characterSize x fontSize / 10: 2.8 units, readable on a phone.
         label("CardText", state, {0.f, 0.04f, 0.f}, flat, 28, blocked ? darker(text).withAlpha(0.9f) : text);
     }
@@ -337,11 +350,12 @@ void DuelContent::buildSceneObjects(const AssetLibrary& library) {
     GameObject* table = root("CardsTable", Vec3(0.f));
     cube("TableTop", table, {0.f, -0.7f, 0.f}, {50.f, 1.f, 50.f}, Color::hex(0x8a5a36));
     MoveChangeMaterialData turnColors;
-    turnColors.playerRender = cube("PlayerSideStrip", table, {0.f, -0.15f, -24.5f}, {50.f, 0.2f, 1.f},
-                                   Color::hex(0x4c8dff))
-                                  ->getComponent<engine::MeshRenderer>();
-    turnColors.aiRender = cube("AISideStrip", table, {0.f, -0.15f, 24.5f}, {50.f, 0.2f, 1.f}, Color::hex(0xff5a4c))
-                              ->getComponent<engine::MeshRenderer>();
+    turnColors.playerRender =
+        cube("PlayerSideStrip", table, {0.f, -0.15f, -24.5f}, {50.f, 0.2f, 1.f}, Color::hex(0x4c8dff))
+            ->getComponent<engine::MeshRenderer>();
+    turnColors.aiRender =
+        cube("AISideStrip", table, {0.f, -0.15f, 24.5f}, {50.f, 0.2f, 1.f}, Color::hex(0xff5a4c))
+            ->getComponent<engine::MeshRenderer>();
     // Turned over, so the deck shows the card backs and grows upwards along its local -y.
     GameObject* deck = child("DeckPos", table, {-22.f, 0.f, 28.f});
     deck->transform()->setLocalRotation(engine::math::euler(0.f, 0.f, 180.f));

@@ -17,7 +17,8 @@ class AssetLibrary;
 class DuelContent {
 public:
     // Reads every assets/levels/*.json in name order.
-    static void loadLevels(const std::filesystem::path& assetsDir, GameContent& content, ContentErrors& errors);
+    static void loadLevels(const std::filesystem::path& assetsDir, GameContent& content,
+                           ContentErrors& errors);
     // Parses and checks one record; null when it has errors.
     static std::shared_ptr<LevelDataAsset> parseLevel(const std::string& jsonText, const std::string& file,
                                                       ContentErrors& errors);

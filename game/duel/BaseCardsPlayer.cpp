@@ -20,7 +20,8 @@ void BaseCardsPlayer::awake() {
     moveIndicator = SceneObjectHelper::getChildByName(go, "MoveIndicator");
     if (moveIndicator) {
         moveIndicator->setActive(false);
-        moveIndicatorLineHighlighter = SceneObjectHelper::getChildByName(moveIndicator.get(), "LineHighlighter");
+        moveIndicatorLineHighlighter =
+            SceneObjectHelper::getChildByName(moveIndicator.get(), "LineHighlighter");
     }
     if (engine::GameObject* pile = SceneObjectHelper::getChildByName(go, "CardsPos")) {
         cardsPosTr = pile->transform();
@@ -89,7 +90,9 @@ void BaseCardsPlayer::onUsedCardArrived(Card* card) {
     if (card) card->use(this);
 }
 
-void BaseCardsPlayer::onCardCollected(Card* card) { collectedCards.emplace_back(card); }
+void BaseCardsPlayer::onCardCollected(Card* card) {
+    collectedCards.emplace_back(card);
+}
 
 void BaseCardsPlayer::makeMove() {}
 

@@ -12,7 +12,9 @@ namespace {
 constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
 
-int32_t clamp32(int64_t v) { return int32_t(std::clamp(v, kMin, kMax)); }
+int32_t clamp32(int64_t v) {
+    return int32_t(std::clamp(v, kMin, kMax));
+}
 
 // Single-precision product as the game computes percentages, rounded down.
 int32_t floorPercent(int32_t value, int32_t n) {
@@ -54,7 +56,9 @@ bool CardOperation::grantsExtraMoves(std::string_view operation) {
     return !b.empty() && b.front() == 'm';
 }
 
-int32_t CardOperation::saturatingAdd(int32_t a, int64_t b) { return clamp32(int64_t(a) + b); }
+int32_t CardOperation::saturatingAdd(int32_t a, int64_t b) {
+    return clamp32(int64_t(a) + b);
+}
 
 CardUseData CardOperation::effect(std::string_view operation, int32_t n, int32_t p, int32_t o) {
     std::string_view b = body(operation);

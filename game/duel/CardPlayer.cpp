@@ -27,7 +27,9 @@ constexpr float kDesignAspect = 0.5625f;
 constexpr float kCameraFlight = 0.7f;
 }  // namespace
 
-bool CardPlayer::IsBusy() { return current && current->isCameraAnim; }
+bool CardPlayer::IsBusy() {
+    return current && current->isCameraAnim;
+}
 
 void CardPlayer::awake() {
     BaseCardsPlayer::awake();

@@ -24,7 +24,9 @@ void writeLabel(engine::TextMesh* label, const std::string& text, float fullSize
 }
 }  // namespace
 
-void CardSetCont::awake() { init(); }
+void CardSetCont::awake() {
+    init();
+}
 
 void CardSetCont::init() {
     if (isInited) return;

@@ -37,7 +37,9 @@ std::string lowerCased(std::string s) {
     return s;
 }
 
-int32_t gridIndex(const Card* c, int32_t sizeX) { return c->gridY() * sizeX + c->gridX(); }
+int32_t gridIndex(const Card* c, int32_t sizeX) {
+    return c->gridY() * sizeX + c->gridX();
+}
 
 std::vector<Card*> cardsOf(const GameDealData& deal) {
     std::vector<Card*> out;
@@ -58,7 +60,9 @@ const GameDealData* CardsMode::curDealData() const {
     return &deals[size_t(dealIdx)];
 }
 
-Card* CardsMode::recentUsedCard() const { return lastUsedCard.get(); }
+Card* CardsMode::recentUsedCard() const {
+    return lastUsedCard.get();
+}
 
 void CardsMode::awake() {
     current = this;
@@ -69,7 +73,8 @@ void CardsMode::layoutTable() {
     engine::GameObject* go = gameObject();
     engine::GameObject* deck = SceneObjectHelper::getChildByName(go, "DeckPos");
     engine::GameObject* dealAt = SceneObjectHelper::getChildByName(go, "DealPos");
-    if (!deck || !dealAt) engine::Log::error("CardsMode: the table has no \"DeckPos\" or \"DealPos\"; using the table itself");
+    if (!deck || !dealAt)
+        engine::Log::error("CardsMode: the table has no \"DeckPos\" or \"DealPos\"; using the table itself");
     deckPosTr = deck ? deck->transform() : transform();
     dealPosTr = dealAt ? dealAt->transform() : transform();
 
@@ -78,7 +83,8 @@ void CardsMode::layoutTable() {
     levelData.normalizeDepths();
 
     for (MoveChangeMaterialData& entry : moveChangeMaterialDatas) {
-        auto privateCopy = [](engine::MeshRenderer* r, std::shared_ptr<engine::Material>& mat, engine::Color& init) {
+        auto privateCopy = [](engine::MeshRenderer* r, std::shared_ptr<engine::Material>& mat,
+                              engine::Color& init) {
             if (!r) return;
             mat = r->sharedMaterial() ? r->sharedMaterial()->copy() : engine::Material::create();
             r->setMaterial(mat);
@@ -89,7 +95,8 @@ void CardsMode::layoutTable() {
     }
 
     engine::GameObject* baseCard = GameSettings::instance ? GameSettings::instance->baseCard.get() : nullptr;
-    if (!baseCard && !levelData.deals.empty()) engine::Log::error("CardsMode: no base card template; the table stays empty");
+    if (!baseCard && !levelData.deals.empty())
+        engine::Log::error("CardsMode: no base card template; the table stays empty");
 
     deals.clear();
     deckCards.clear();
@@ -183,7 +190,8 @@ void CardsMode::layoutTable() {
         for (Card* below : cards) {
             for (Card* above : cards) {
                 if (above == below || above->depth <= below->depth) continue;
-                if (std::abs(above->gridX() - below->gridX()) <= 1 && std::abs(above->gridY() - below->gridY()) <= 1)
+                if (std::abs(above->gridX() - below->gridX()) <= 1 &&
+                    std::abs(above->gridY() - below->gridY()) <= 1)
                     below->blockCards.emplace_back(above);
             }
         }
@@ -282,7 +290,8 @@ void CardsMode::tweenTurnColors(bool isPlayerMove, bool isBothInit) {
     for (MoveChangeMaterialData& entry : moveChangeMaterialDatas) {
         if (entry.playerRender && entry.playerMat) {
             const engine::Color c = isBothInit || isPlayerMove ? entry.playerInitColor : entry.moveColor;
-            tw::materialColor(entry.playerRender.get(), entry.playerMat, c, kTurnColorTime).setEase(tw::Ease::Linear);
+            tw::materialColor(entry.playerRender.get(), entry.playerMat, c, kTurnColorTime)
+                .setEase(tw::Ease::Linear);
         }
         if (entry.aiRender && entry.aiMat) {
             const engine::Color c = isBothInit || !isPlayerMove ? entry.aiInitColor : entry.moveColor;
@@ -326,7 +335,9 @@ void CardsMode::onTurnEnd(bool changeTrun) {
     continueOrAdvance();
 }
 
-bool CardsMode::isAnyArmyBusy() const { return ArmyController::IsAnyArmyControllerBusy(); }
+bool CardsMode::isAnyArmyBusy() const {
+    return ArmyController::IsAnyArmyControllerBusy();
+}
 
 void CardsMode::turnChangeCheck() {
     if (!waitesTurnChange) return;

@@ -1,15 +1,15 @@
 #include <climits>
 
 #include "engine/core/GameObject.h"
-#include "game/duel/AICardPlayer.h"
-#include "game/duel/Card.h"
-#include "game/duel/CardSetCont.h"
-#include "game/duel/CardOperation.h"
-#include "game/duel/CardsGlowEffect.h"
 #include "engine/core/Random.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/content/GameLayers.h"
+#include "game/duel/AICardPlayer.h"
+#include "game/duel/Card.h"
+#include "game/duel/CardOperation.h"
+#include "game/duel/CardSetCont.h"
+#include "game/duel/CardsGlowEffect.h"
 #include "tests/game/duel/DuelFixture.h"
 #include "tests/support/TestRuntime.h"
 
@@ -29,15 +29,31 @@ struct EffectCase {
 
 TEST(CardOperationTest, EffectTable) {
     const EffectCase cases[] = {
-        {"+5", 10, 10, 5, 0},         {"+20%", 12, 0, 2, 0},      {"-10", 0, 4, 0, -4},
-        {"-25%", 0, 10, 0, -2},       {"x3", 7, 0, 14, 0},        {"X2", 5, 9, 5, 0},
-        {"x2%", 5, 9, 5, 0},          {"/3", 0, 10, 0, -7},       {"/2%", 0, 9, 0, -5},
-        {"x1", 7, 7, 0, 0},           {"s5", 0, 3, 3, -3},        {"s50%", 0, 7, 3, -3},
-        {"m2", 4, 4, 0, 0},           {"?+5", 1, 1, 5, 0},        {"?-10", 0, 20, 0, -10},
-        {"?s5", 0, 9, 5, -5},         {"S5", 3, 3, 0, 0},         {"M2", 3, 3, 0, 0},
-        {"/0", 0, 10, 0, 0},          {"=5", 3, 3, 0, 0},         {"", 1, 1, 0, 0},
-        {"x3", 1073741824, 0, INT_MAX, 0},   {"x2147483647", -5, 0, INT_MIN, 0},
-        {"s100%", 0, INT_MAX, INT_MAX, -INT_MAX}, {"/1", 0, INT_MIN, 0, 0},
+        {"+5", 10, 10, 5, 0},
+        {"+20%", 12, 0, 2, 0},
+        {"-10", 0, 4, 0, -4},
+        {"-25%", 0, 10, 0, -2},
+        {"x3", 7, 0, 14, 0},
+        {"X2", 5, 9, 5, 0},
+        {"x2%", 5, 9, 5, 0},
+        {"/3", 0, 10, 0, -7},
+        {"/2%", 0, 9, 0, -5},
+        {"x1", 7, 7, 0, 0},
+        {"s5", 0, 3, 3, -3},
+        {"s50%", 0, 7, 3, -3},
+        {"m2", 4, 4, 0, 0},
+        {"?+5", 1, 1, 5, 0},
+        {"?-10", 0, 20, 0, -10},
+        {"?s5", 0, 9, 5, -5},
+        {"S5", 3, 3, 0, 0},
+        {"M2", 3, 3, 0, 0},
+        {"/0", 0, 10, 0, 0},
+        {"=5", 3, 3, 0, 0},
+        {"", 1, 1, 0, 0},
+        {"x3", 1073741824, 0, INT_MAX, 0},
+        {"x2147483647", -5, 0, INT_MIN, 0},
+        {"s100%", 0, INT_MAX, INT_MAX, -INT_MAX},
+        {"/1", 0, INT_MIN, 0, 0},
         {"+50%", INT_MAX, 0, 1073741824, 0},
     };
     for (const auto& c : cases) {
@@ -62,7 +78,8 @@ class CardTest : public testsupport::EngineTest {
 protected:
     Card* makeCard(const std::string& text) {
         GameObject* go = GameObject::create("Card");
-        for (const char* face : {"GoodCardSet", "BadCardSet", "ExtraMovesCardSet", "StealCardSet", "UnknownCardSet"}) {
+        for (const char* face :
+             {"GoodCardSet", "BadCardSet", "ExtraMovesCardSet", "StealCardSet", "UnknownCardSet"}) {
             GameObject* f = GameObject::create(face, go->transform());
             GameObject::create("Normal", f->transform());
             GameObject::create("Blocked", f->transform());
@@ -80,10 +97,15 @@ TEST_F(CardTest, FacesAndLabels) {
         const char* label;
         bool good;
     };
-    for (Face f : {Face{"+5", "GoodCardSet", "+5", true}, Face{"x3", "GoodCardSet", "x3", true},
-                   Face{"/2", "BadCardSet", "\xC3\xB7" "2", false}, Face{"-10", "BadCardSet", "-10", false},
-                   Face{"s20%", "StealCardSet", "Steal 20%", false}, Face{"m2", "UnknownCardSet", "+2 moves", true},
-                   Face{"?+5", "ExtraMovesCardSet", "?", true}, Face{"?m2", "GoodCardSet", "+2 moves", true}}) {
+    for (Face f :
+         {Face{"+5", "GoodCardSet", "+5", true}, Face{"x3", "GoodCardSet", "x3", true},
+          Face{"/2", "BadCardSet",
+               "\xC3\xB7"
+               "2",
+               false},
+          Face{"-10", "BadCardSet", "-10", false}, Face{"s20%", "StealCardSet", "Steal 20%", false},
+          Face{"m2", "UnknownCardSet", "+2 moves", true}, Face{"?+5", "ExtraMovesCardSet", "?", true},
+          Face{"?m2", "GoodCardSet", "+2 moves", true}}) {
         Card* card = makeCard(f.text);
         ASSERT_TRUE(card->curCardSet) << f.text;
         EXPECT_EQ(card->curCardSet->gameObject()->name(), f.face) << f.text;
@@ -180,12 +202,17 @@ TEST_F(CardTemplateTest, LabelsAndTheBlockedLookOfTheShippedCard) {
     EXPECT_EQ(card->allCardsSetConts.size(), 5u);
     game::CardSetCont* face = card->curCardSet.get();
     EXPECT_EQ(face, card->badCardSet.get());
-    EXPECT_EQ(face->normalStateCardTF->text(), "\xC3\xB7" "2");
-    EXPECT_EQ(face->blockedStateCardTF->text(), "\xC3\xB7" "2");
+    EXPECT_EQ(face->normalStateCardTF->text(),
+              "\xC3\xB7"
+              "2");
+    EXPECT_EQ(face->blockedStateCardTF->text(),
+              "\xC3\xB7"
+              "2");
     // Long labels are set smaller so that they stay on the card.
     Card* moves = makeCard("m2");
     EXPECT_EQ(moves->curCardSet->normalStateCardTF->text(), "+2 moves");
-    EXPECT_LT(moves->curCardSet->normalStateCardTF->characterSize(), face->normalStateCardTF->characterSize());
+    EXPECT_LT(moves->curCardSet->normalStateCardTF->characterSize(),
+              face->normalStateCardTF->characterSize());
 
     Card* onTop = makeCard("+1");
     card->blockCards = {onTop};

@@ -30,15 +30,15 @@ TEST_F(CardPlayersTest, TheComputerTakesTheCardThatLeavesTheNumbersClosest) {
         int32_t person;
         const char* expected;
     } cases[] = {
-        {"+10 x2", 50, 80, "+10"},     // |60 - 80| = |100 - 80| = 20: the first stays
+        {"+10 x2", 50, 80, "+10"},  // |60 - 80| = |100 - 80| = 20: the first stays
         {"x2 +10", 50, 80, "x2"},
-        {"-10 +10", 50, 80, "-10"},    // |50 - 70| = |60 - 80|
-        {"+5 -30", 40, 60, "-30"},     // 15 against 10
-        {"x3 /2 | s5 +1", 10, 50, "/2"},  // 20, 15, 30, 39
+        {"-10 +10", 50, 80, "-10"},          // |50 - 70| = |60 - 80|
+        {"+5 -30", 40, 60, "-30"},           // 15 against 10
+        {"x3 /2 | s5 +1", 10, 50, "/2"},     // 20, 15, 30, 39
         {"+50^1 +1 | -1 .", 10, 60, "+50"},  // the better +1 lies under +50
-        {"+1 m1", 10, 0, "m1"},        // an open extra-moves card scores a tenth of 0 at most
-        {"m1 +80", 10, 100, "m1"},     // at most 10, and the earlier card wins a tie
-        {"?m1 +80", 10, 100, "+80"},   // a hidden one is scored by its effect: |10 - 100|
+        {"+1 m1", 10, 0, "m1"},              // an open extra-moves card scores a tenth of 0 at most
+        {"m1 +80", 10, 100, "m1"},           // at most 10, and the earlier card wins a tie
+        {"?m1 +80", 10, 100, "+80"},         // a hidden one is scored by its effect: |10 - 100|
         {"+1 +2", INT_MAX, -INT_MAX, "+1"},  // every score beyond the start: the first free card
     };
     for (const Case& c : cases) {
@@ -50,7 +50,8 @@ TEST_F(CardPlayersTest, TheComputerTakesTheCardThatLeavesTheNumbersClosest) {
         ASSERT_TRUE(chosen) << c.deal;
         EXPECT_EQ(chosen->operation, c.expected) << c.deal;
         for (GameObject* root : SceneManager::activeScene().rootGameObjects()) Object::destroyImmediate(root);
-        Object::destroyImmediate(game::GameSettings::instance ? game::GameSettings::instance->gameObject() : nullptr);
+        Object::destroyImmediate(game::GameSettings::instance ? game::GameSettings::instance->gameObject()
+                                                              : nullptr);
     }
 }
 
@@ -81,7 +82,8 @@ TEST_F(CardPlayersTest, TouchesWaitForTheCameraAndPickTheFreeCardBehindABlockedO
     tapCard(free);
     EXPECT_TRUE(human->waitesMove);
     ASSERT_TRUE(waitForHumanMove());
-    EXPECT_NEAR(glm::length(Camera::main()->transform()->position() - human->playerMoveCamera->transform()->position()),
+    EXPECT_NEAR(glm::length(Camera::main()->transform()->position() -
+                            human->playerMoveCamera->transform()->position()),
                 0.f, 1e-3f);
 
     // A card of the next deal, still in the deck, is never picked.
@@ -123,7 +125,8 @@ TEST_F(CardPlayersTest, CardsFlyToThePileOfTheSideTheyAreFor) {
     EXPECT_NEAR(landed.x, pile.x, 1e-3f);
     EXPECT_NEAR(landed.z, pile.z, 1e-3f);
     EXPECT_NEAR(landed.y, pile.y + 0.15f, 1e-3f);
-    EXPECT_NEAR(math::angle(card(0, "-5")->transform()->rotation(), math::angleAxis(180.f, math::kUp)), 0.f, 0.1f);
+    EXPECT_NEAR(math::angle(card(0, "-5")->transform()->rotation(), math::angleAxis(180.f, math::kUp)), 0.f,
+                0.1f);
 
     // The computer steals: s3 leaves 8 against 7, closer than +1 (6 against 10) or ?-2 (5 against 8).
     ASSERT_TRUE(rt.runUntil([&] { return card(0, "s3")->used(); }, 5.f));
@@ -178,7 +181,8 @@ TEST_F(CardPlayersTest, NarrowScreensWidenTheMainCamera) {
     EXPECT_NEAR(Camera::main()->fieldOfView(), 60.f + human->addonFOV, 1e-3f);
     table->startGame(true);
     ASSERT_TRUE(waitForHumanMove());
-    EXPECT_NEAR(Camera::main()->fieldOfView(), human->playerMoveCamera->fieldOfView() + human->addonFOV, 1e-3f);
+    EXPECT_NEAR(Camera::main()->fieldOfView(), human->playerMoveCamera->fieldOfView() + human->addonFOV,
+                1e-3f);
 }
 
 }  // namespace

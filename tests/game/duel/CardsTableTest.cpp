@@ -32,7 +32,8 @@ protected:
 };
 
 TEST_F(CardsTableTest, StackedCardsRestOnTheRowBelowAndBlockTheirNeighbours) {
-    buildRecordingTable(dueltest::level({"+1^-1 | +2^5 | +3^12", "+5 +6^1", "+7 . . | . . +8^1", ". +9 . | +10^1 . +11^1"}));
+    buildRecordingTable(
+        dueltest::level({"+1^-1 | +2^5 | +3^12", "+5 +6^1", "+7 . . | . . +8^1", ". +9 . | +10^1 . +11^1"}));
     auto height = [&](int d, const char* text) { return card(d, text)->dealPos.y; };
     EXPECT_NEAR(height(0, "+1"), 0.f, 1e-4f);
     EXPECT_NEAR(height(0, "+2"), 0.65f, 1e-4f);
@@ -68,7 +69,9 @@ TEST_F(CardsTableTest, TiltsCardsThatRestOnOthers) {
     table = mode;
     EXPECT_NEAR(math::angle(card(0, "+2")->dealRot, math::identity()), 10.f, 0.01f);
     EXPECT_NEAR(math::angle(card(0, "+1")->dealRot, math::identity()), 0.f, 0.01f);
-    EXPECT_NEAR(glm::dot(card(0, "+2")->dealRot * math::kForward, math::euler(-10.f, 0.f, 0.f) * math::kForward), 1.f, 1e-4f);
+    EXPECT_NEAR(
+        glm::dot(card(0, "+2")->dealRot * math::kForward, math::euler(-10.f, 0.f, 0.f) * math::kForward), 1.f,
+        1e-4f);
 }
 
 TEST_F(CardsTableTest, DeckHoldsTheFirstDealsBottomCardsAtItsEnd) {
@@ -167,12 +170,15 @@ TEST_F(CardsTableTest, DealsFlyInStaggeredAndTheMoveFollowsTheLanding) {
     std::vector<Vec3> startPos;
     for (Card* c : dealOrder) startPos.push_back(c->transform()->position());
     std::vector<float> movedAt(dealOrder.size(), -1.f);
-    rt.runUntil([&] {
-        for (size_t i = 0; i < dealOrder.size(); ++i)
-            if (movedAt[i] < 0.f && glm::length(dealOrder[i]->transform()->position() - startPos[i]) > 1e-5f)
-                movedAt[i] = Time::unscaledTime();
-        return !first->moveTimes.empty();
-    }, 5.f);
+    rt.runUntil(
+        [&] {
+            for (size_t i = 0; i < dealOrder.size(); ++i)
+                if (movedAt[i] < 0.f &&
+                    glm::length(dealOrder[i]->transform()->position() - startPos[i]) > 1e-5f)
+                    movedAt[i] = Time::unscaledTime();
+            return !first->moveTimes.empty();
+        },
+        5.f);
     ASSERT_EQ(first->moveTimes.size(), 1u);
     EXPECT_NEAR(movedAt.back() - movedAt.front(), 0.855f, 1.5f / 60.f);
     EXPECT_NEAR(first->moveTimes[0] - startedAt, 1.65f, 2.5f / 60.f);
@@ -190,7 +196,8 @@ TEST_F(CardsTableTest, TheTurnAlternatesAndTheSideThatEndsADealDoesNotStartTheNe
     buildRecordingTable(dueltest::level({"+1 +2 +3", "+4 +5"}));
     table->startGame(true);
     ASSERT_TRUE(rt.runUntil([&] { return table->gameFinished(); }, 30.f));
-    EXPECT_EQ(picks, (std::vector<std::string>{"First +1", "Second +2", "First +3", "Second +4", "First +5"}));
+    EXPECT_EQ(picks,
+              (std::vector<std::string>{"First +1", "Second +2", "First +3", "Second +4", "First +5"}));
 }
 
 TEST_F(CardsTableTest, ExtraMovesKeepTheTurnAndCarryIntoTheNextDeal) {

@@ -89,8 +89,10 @@ TEST_P(DuelPlayTest, ShippedLevelPlaysToTheFight) {
             EXPECT_EQ(mover, expectedMover) << "use " << uses << ": " << used->operation;
         }
         // Picker first, then the opponent, by the card's own arithmetic.
-        game::CardUseData d = CardOperation::effect(used->operation, used->operationNumber(), moverBefore, otherBefore);
-        EXPECT_EQ(mover->number, CardOperation::saturatingAdd(moverBefore, d.turnPlayerAddNumber)) << used->operation;
+        game::CardUseData d =
+            CardOperation::effect(used->operation, used->operationNumber(), moverBefore, otherBefore);
+        EXPECT_EQ(mover->number, CardOperation::saturatingAdd(moverBefore, d.turnPlayerAddNumber))
+            << used->operation;
         EXPECT_EQ(mover->opponent->number, CardOperation::saturatingAdd(otherBefore, d.opponentAddNumber))
             << used->operation;
         if (CardOperation::grantsExtraMoves(used->operation)) extraMoves += used->operationNumber();

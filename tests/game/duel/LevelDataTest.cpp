@@ -4,8 +4,8 @@
 
 #include "engine/core/Random.h"
 #include "game/content/DuelContent.h"
-#include "game/duel/CardOperation.h"
 #include "game/content/GameContent.h"
+#include "game/duel/CardOperation.h"
 #include "game/level/LevelDataAsset.h"
 #include "tests/game/duel/LevelText.h"
 #include "tests/support/TestRuntime.h"
@@ -76,22 +76,28 @@ TEST(LevelDataTest, ChecksNameFileFieldAndReason) {
         {withCell(R"({"cardOperation": "+"})"), "\"+\" has no number"},
         {withCell(R"({"cardOperation": "?"})"), "\"?\" has no operation"},
         {withCell(R"({"cardOperation": "+5x"})"), "\"+5x\" is not an operation"},
-        {withCell(R"({"cardOperation": 5})"), "cardOperation: has the wrong type (number), expected a string"},
-        {withCell(R"({"cardOperation": "+1", "depth": 1.5})"), "deals[1].cardsData[4].depth: has the wrong type"},
-        {withCell(R"({"cardOperation": "+1", "depth": 3000000000})"), "depth: 3000000000 does not fit a 32-bit"},
-        {withCell(R"({"cardOperation": "+1", "scale": 0})"), "deals[1].cardsData[4].scale: is 0; must be above 0"},
+        {withCell(R"({"cardOperation": 5})"),
+         "cardOperation: has the wrong type (number), expected a string"},
+        {withCell(R"({"cardOperation": "+1", "depth": 1.5})"),
+         "deals[1].cardsData[4].depth: has the wrong type"},
+        {withCell(R"({"cardOperation": "+1", "depth": 3000000000})"),
+         "depth: 3000000000 does not fit a 32-bit"},
+        {withCell(R"({"cardOperation": "+1", "scale": 0})"),
+         "deals[1].cardsData[4].scale: is 0; must be above 0"},
         {withCell(R"(7)"), "deals[1].cardsData[4]: has the wrong type (number), expected an object"},
         {R"({"deals": [{"sizeX": 3, "sizeY": 2, "cardsData": [{"cardOperation": "+1"}]}]})",
          "deals[0].cardsData: holds 1 of the sizeX \u00d7 sizeY = 6 cells"},
         {R"({"deals": [{"sizeX": 2, "sizeY": 1, "cardsData": [{"cardOperation": ""}, {}, {"cardOperation": "+1"}]}]})",
          "level_07.json: deals[0]: has no cards"},
-        {R"({"deals": [{"sizeX": 0, "sizeY": 1, "cardsData": []}]})", "deals[0].sizeX: is 0; must be at least 1"},
+        {R"({"deals": [{"sizeX": 0, "sizeY": 1, "cardsData": []}]})",
+         "deals[0].sizeX: is 0; must be at least 1"},
         {R"({"deals": [{"sizeX": 1, "sizeY": 1, "cellSizeY": -2, "cardsData": [{"cardOperation": "+1"}]}]})",
          "deals[0].cellSizeY: is -2; must be above 0"},
         {R"({"deals": []})", "deals: is empty; a level needs at least one deal"},
         {R"({"firstMove": "PLAYER"})", "deals: is missing"},
         {R"({"deals": {}})", "deals: has the wrong type (object), expected an array"},
-        {withCell("{}", R"("firstMove": "HUMAN")"), "firstMove: \"HUMAN\" is not \"PLAYER\", \"AI\" or \"RANDOM\""},
+        {withCell("{}", R"("firstMove": "HUMAN")"),
+         "firstMove: \"HUMAN\" is not \"PLAYER\", \"AI\" or \"RANDOM\""},
         {withCell("{}", R"("firstMove": 3)"), "firstMove: 3 is not"},
         {withCell("{}", R"("startNumber": "ten")"), "startNumber: has the wrong type (string)"},
         {"[1, 2]", "level_07.json: has the wrong type (array), expected an object"},
@@ -105,10 +111,11 @@ TEST(LevelDataTest, ChecksNameFileFieldAndReason) {
 
 TEST(LevelDataTest, ReadsTheRecordsFields) {
     ContentErrors errors;
-    auto record = DuelContent::parseLevel(R"({"startNumber": 70, "firstMove": 2, "unknownKey": true, "deals": [
+    auto record =
+        DuelContent::parseLevel(R"({"startNumber": 70, "firstMove": 2, "unknownKey": true, "deals": [
         {"sizeX": 2, "sizeY": 1, "cellSizeX": 9, "cellSizeY": 8,
          "cardsData": [{"cardOperation": "?x2", "depth": 3, "scale": 1.5}, {"cardOperation": null}, {"cardOperation": "+1"}]}]})",
-                                          "assets/levels/level_07.json", errors);
+                                "assets/levels/level_07.json", errors);
     ASSERT_TRUE(record) << errors.text();
     EXPECT_EQ(record->startNumber, 70);
     EXPECT_EQ(record->firstMove, FirstMoveEnum::AI);
@@ -126,18 +133,25 @@ TEST(LevelDataTest, ReadsTheRecordsFields) {
     EXPECT_EQ(deal.cardsData[1].depth, -1);
     // Entries beyond sizeX x sizeY are never placed, so they do not count as the deal's cards.
     auto beyond = DuelContent::parseLevel(
-        R"({"deals": [{"sizeX": 1, "sizeY": 1, "cardsData": [{"cardOperation": ""}, {"cardOperation": "+1"}]}]})", "f",
-        errors);
+        R"({"deals": [{"sizeX": 1, "sizeY": 1, "cardsData": [{"cardOperation": ""}, {"cardOperation": "+1"}]}]})",
+        "f", errors);
     EXPECT_FALSE(beyond);
 }
 
 TEST(LevelDataTest, LoadsEveryRecordOfAFolderInNameOrder) {
     testsupport::TempDir dir;
     std::filesystem::create_directories(dir.path() / "levels");
-    auto write = [&](const char* name, const std::string& text) { std::ofstream(dir.path() / "levels" / name) << text; };
-    write("level_02.json", R"({"startNumber": 2, "deals": [{"sizeX": 1, "sizeY": 1, "cardsData": [{"cardOperation": "+1"}]}]})");
-    write("level_01.json", R"({"startNumber": 1, "deals": [{"sizeX": 1, "sizeY": 1, "cardsData": [{"cardOperation": "+1"}]}]})");
-    write("level_03.json", R"({"deals": [{"sizeX": 1, "sizeY": 1, "cardsData": [{"cardOperation": "/0"}]}]})");
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir.path() / "levels" / name) << text;
+    };
+    write(
+        "level_02.json",
+        R"({"startNumber": 2, "deals": [{"sizeX": 1, "sizeY": 1, "cardsData": [{"cardOperation": "+1"}]}]})");
+    write(
+        "level_01.json",
+        R"({"startNumber": 1, "deals": [{"sizeX": 1, "sizeY": 1, "cardsData": [{"cardOperation": "+1"}]}]})");
+    write("level_03.json",
+          R"({"deals": [{"sizeX": 1, "sizeY": 1, "cardsData": [{"cardOperation": "/0"}]}]})");
     write("notes.txt", "not a level");
     game::GameContent content;
     ContentErrors errors;
@@ -145,7 +159,8 @@ TEST(LevelDataTest, LoadsEveryRecordOfAFolderInNameOrder) {
     ASSERT_EQ(content.levels.size(), 2u);
     EXPECT_EQ(content.levels[0]->startNumber, 1);
     EXPECT_EQ(content.levels[1]->startNumber, 2);
-    EXPECT_EQ(errors.text(), "assets/levels/level_03.json: deals[0].cardsData[0].cardOperation: \"/0\" divides by zero\n");
+    EXPECT_EQ(errors.text(),
+              "assets/levels/level_03.json: deals[0].cardsData[0].cardOperation: \"/0\" divides by zero\n");
 
     testsupport::TempDir empty;
     ContentErrors none;
@@ -168,9 +183,7 @@ TEST(LevelDataTest, ShippedRecordsAreValidAndTeachTheCardsInOrder) {
         return 0;
     };
     auto body = [](const game::CardData& c) { return game::CardOperation::body(c.cardOperation); };
-    auto starts = [&](char ch) {
-        return [&, ch](const game::CardData& c) { return body(c).front() == ch; };
-    };
+    auto starts = [&](char ch) { return [&, ch](const game::CardData& c) { return body(c).front() == ch; }; };
     const int add = firstLevelWith(starts('+'));
     const int sub = firstLevelWith(starts('-'));
     const int mul = firstLevelWith(starts('x'));

@@ -13,8 +13,8 @@ namespace dueltest {
 // A level from compact deals: rows split by "|", cells by spaces, "." an empty cell, and
 // "^n" after a text its authored depth (0 without it).
 inline game::LevelDataAsset level(const std::vector<std::string>& deals,
-                                  game::FirstMoveEnum firstMove = game::FirstMoveEnum::PLAYER, float cellX = 10.f,
-                                  float cellY = 10.f) {
+                                  game::FirstMoveEnum firstMove = game::FirstMoveEnum::PLAYER,
+                                  float cellX = 10.f, float cellY = 10.f) {
     game::LevelDataAsset out;
     out.firstMove = firstMove;
     for (const std::string& text : deals) {
