@@ -1,6 +1,9 @@
 #include <climits>
 
+#include "engine/core/SceneManager.h"
+#include "engine/render/TextMesh.h"
 #include "game/content/GameContent.h"
+#include "game/level/LevelObject.h"
 #include "game/duel/CardOperation.h"
 #include "tests/game/duel/DuelFixture.h"
 
@@ -110,5 +113,47 @@ TEST_P(DuelPlayTest, ShippedLevelPlaysToTheFight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, DuelPlayTest, ::testing::Range(1, 41));
+
+// In the game the duel objects are built with the scene and wake when it activates, after
+// the progress store and the main camera of the earlier roots.
+TEST_F(DuelTest, TheDuelObjectsWakeInOrderInABuiltScene) {
+    game::GameSettings::setCurLevel(3);
+    Ref<GameObject> levelTemplate;
+    {
+        SceneManager::CreationScope scope(SceneManager::assetScene());
+        levelTemplate = GameObject::create("Level");
+        levelTemplate->addComponent<game::LevelObject>();
+    }
+    SceneManager::registerScene(7, "duel", "scenes/duel", [this, levelTemplate](SceneBuild& b) {
+        b.step([this, levelTemplate] {
+            GameObject* go = GameObject::create("GameSettings");
+            auto* gs = go->addComponent<game::GameSettings>();
+            gs->CLEAR_SAVES = false;
+            gs->baseCard = library.baseCard;
+            gs->levelsPrefabs.push_back(levelTemplate);
+            gs->levelsDatas.push_back(std::make_shared<game::LevelDataAsset>(dueltest::level({"+1 +2"})));
+        });
+        b.step([] {
+            GameObject* cam = GameObject::create("Main Camera");
+            cam->setTag("MainCamera");
+            cam->addComponent<Camera>();
+        });
+        b.step([this] { game::DuelContent::buildSceneObjects(library); });
+    });
+    SceneManager::loadScene(7);
+    rt.frames(1);
+    ASSERT_TRUE(game::CardsMode::current);
+    table = game::CardsMode::current.get();
+    human = game::CardPlayer::current.get();
+    ASSERT_TRUE(human);
+    EXPECT_EQ(table->deckCards.size(), 2u);
+    EXPECT_EQ(human->number, 30);
+    EXPECT_EQ(table->players[1]->number, 30);
+    EXPECT_EQ(human->numberTF->text(), "30");
+    ASSERT_TRUE(human->playerMoveCamera);
+    EXPECT_FALSE(human->playerMoveCamera->gameObject()->activeSelf());
+    EXPECT_FALSE(human->moveIndicator->activeSelf());
+    SceneManager::clearRegisteredScenes();
+}
 
 }  // namespace
