@@ -1,10 +1,11 @@
 #include <climits>
 
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/TextMesh.h"
 #include "game/content/GameContent.h"
-#include "game/level/LevelObject.h"
 #include "game/duel/CardOperation.h"
+#include "game/level/LevelObject.h"
 #include "tests/game/duel/DuelFixture.h"
 
 using namespace engine;
@@ -74,6 +75,14 @@ TEST_P(DuelPlayTest, ShippedLevelPlaysToTheFight) {
     const int maxFrames = 60 * 300;
     for (int frame = 0; frame < maxFrames && !table->gameFinished(); ++frame) {
         if (human->waitesMove && !human->isCameraAnim) {
+            // From the move view every card of the deal lies on the portrait screen.
+            for (const auto& ref : table->curDealData()->cards) {
+                if (!ref || ref->used()) continue;
+                Vec2 p = screenPointOf(ref.get());
+                EXPECT_TRUE(p.x > 0.f && p.x < float(Screen::width()) && p.y > 0.f &&
+                            p.y < float(Screen::height()))
+                    << ref->operation << " at " << p.x << ", " << p.y;
+            }
             Card* pick = bestCardForPerson();
             ASSERT_TRUE(pick);
             tapCard(pick);
