@@ -13,7 +13,7 @@ LEVELS = [
     # (firstMove, [deals]) -- the first levels teach one card kind each.
     ("PLAYER", ["+5 +10 +3"]),
     ("PLAYER", ["+10 +5 | +20 +2"]),
-    ("PLAYER", ["-5 +10 -10 +5"]),
+    ("PLAYER", ["-5 +10 -10 | +20 -15"]),
     ("PLAYER", ["+10 -10 | -5 +20", "+5 -15 +10"]),
     ("PLAYER", ["x2 +10 +5"]),
     ("PLAYER", ["x2 +5 -5", "+10 x2 -10 +20"]),
@@ -24,15 +24,15 @@ LEVELS = [
     ("PLAYER", ["+20^1 x2^1 +10^1 | +30 -20 +40"]),
     ("PLAYER", ["x2^1 -30^1 | +50 /2 +20", "+40^1 | -20 x2"]),
     ("PLAYER", ["?+20 ?-10 +10 -10"]),
-    ("PLAYER", ["?x2^1 ?-20^1 | +30 ?+40 -10", "?/2 +20 ?+30"]),
-    ("PLAYER", ["s10 +20 -10 +10"]),
+    ("PLAYER", ["?x2^1 ?-20^1 | +30 ?+40 -10 +20", "?/2 +20 ?+30"]),
+    ("PLAYER", ["s20 +20 -10 | +10 s40"]),
     ("PLAYER", ["s50% +30 | -20 x2", "s30 +20% -10"]),
     ("PLAYER", ["m1 +20 -20 +10"]),
     ("PLAYER", ["m2 +30 -20 | x2 -30 +10", "m1 +20 /2"]),
     ("RANDOM", ["+{20} x2^1 -{15}^1 | +{30} -{20} s{10}", "?+{25} m1 /2 +{10}"]),
     ("AI", ["x2 -{20} | +{40} s{20}", "+{25}^1 ?-{30}^1 | -{10} x2 +{35}"]),
     ("RANDOM", ["+{30} -{30} x2 | s{20} +{10} /2", "m1 ?x2 -{25} +{40}"]),
-    ("PLAYER", ["x3^1 -{40}^1 | +{20} /2 +{50}", "s{25}^1 | +{30} -{20}", "?+{40} ?-{40} x2"]),
+    ("PLAYER", ["x2^1 -{40}^1 | +{20} /2 +{50}", "s{25}^1 | +{30} -{20}", "?+{40} ?-{40} x2 /2"]),
     ("AI", ["+50% -{30} | x2 s30%", "m2 -{40} +{20} /2", "+{30} x2 -{50}"]),
     ("RANDOM", ["?s{20} +{40}^1 -{20}^1 | x2 /2 +{30} -{10}", "+25% -25% m1 x2"]),
     ("PLAYER", ["x2^2 | -{30}^1 +{40}^1 | +{20} /2 s{15}", "?+{50} ?-{30} +{10} -{20}"]),
@@ -95,11 +95,18 @@ def deal(text, start):
                 depth = int(d)
             cells.append({"cardOperation": expand(c, start), "depth": depth, "scale": 1})
     stacked = any(c.get("depth", 0) > 0 for c in cells)
+    # Rows of a stacked deal close up so that upper cards overlap the row below, unless two
+    # cards of one layer would then lie on each other in a column (cards are 10 long).
+    def layer(x, y):
+        c = cells[y * width + x]
+        return c.get("depth") if c["cardOperation"] else None
+    same_layer_column = any(layer(x, y) is not None and layer(x, y) == layer(x, y + 1)
+                            for y in range(len(rows) - 1) for x in range(width))
     return {
         "sizeX": width,
         "sizeY": len(rows),
         "cellSizeX": 10 if not stacked else 9,
-        "cellSizeY": 12 if not stacked else 8,
+        "cellSizeY": 12 if not stacked else (11 if same_layer_column else 8),
         "cardsData": cells,
     }
 

@@ -1,15 +1,371 @@
 #include "game/content/DuelContent.h"
 
-#include <type_traits>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "game/common/SceneObjectHelper.h"
+#include "game/content/AssetLibrary.h"
+#include "game/content/GameContent.h"
+#include "game/content/GameLayers.h"
+#include "game/duel/AICardPlayer.h"
+#include "game/duel/Card.h"
+#include "game/duel/CardOperation.h"
+#include "game/duel/CardPlayer.h"
+#include "game/duel/CardsGlowEffect.h"
+#include "game/duel/CardsMode.h"
 
 namespace game {
 
-void DuelContent::loadLevels(const std::filesystem::path& assetsDir, GameContent& content, ContentErrors& errors) { (void)assetsDir; (void)content; (void)errors; }
+namespace {
 
-std::shared_ptr<LevelDataAsset> DuelContent::parseLevel(const std::string& jsonText, const std::string& file, ContentErrors& errors) { (void)jsonText; (void)file; (void)errors; return {}; }
+using Json = nlohmann::json;
 
-void DuelContent::buildTemplates(AssetLibrary& library) { (void)library; }
+// Reads JSON fields of one record, reporting every fault under its field path.
+class RecordReader {
+public:
+    RecordReader(const std::string& file, ContentErrors& errors) : file(file), errors(errors) {}
 
-void DuelContent::buildSceneObjects(const AssetLibrary& library) { (void)library; }
+    void fail(const std::string& path, const std::string& reason) {
+        errors.add(file, path, reason);
+        ++count;
+    }
+    int failures() const { return count; }
+
+    const Json* field(const Json& obj, const char* key) {
+        auto it = obj.find(key);
+        return it == obj.end() || it->is_null() ? nullptr : &*it;
+    }
+    void wrongType(const std::string& path, const Json& j, const char* expected) {
+        fail(path, std::string("has the wrong type (") + j.type_name() + "), expected " + expected);
+    }
+
+    void readInt(const Json& obj, const char* key, const std::string& path, int32_t& out) {
+        const Json* j = field(obj, key);
+        if (!j) return;
+        if (!j->is_number_integer()) return wrongType(path, *j, "an integer");
+        if (j->is_number_unsigned() ? j->get<uint64_t>() > uint64_t(INT32_MAX)
+                                    : (j->get<int64_t>() < INT32_MIN || j->get<int64_t>() > INT32_MAX))
+            return fail(path, j->dump() + " does not fit a 32-bit integer");
+        out = int32_t(j->get<int64_t>());
+    }
+    void readPositiveFloat(const Json& obj, const char* key, const std::string& path, float& out) {
+        const Json* j = field(obj, key);
+        if (!j) return;
+        if (!j->is_number()) return wrongType(path, *j, "a number");
+        double v = j->get<double>();
+        if (!(v > 0.0) || !std::isfinite(float(v)))
+            return fail(path, "is " + j->dump() + "; must be above 0");
+        out = float(v);
+    }
+
+    void readFirstMove(const Json& obj, const std::string& path, FirstMoveEnum& out) {
+        const Json* j = field(obj, "firstMove");
+        if (!j) return;
+        if (j->is_string()) {
+            const std::string& s = j->get_ref<const std::string&>();
+            if (s == "PLAYER") return void(out = FirstMoveEnum::PLAYER);
+            if (s == "AI") return void(out = FirstMoveEnum::AI);
+            if (s == "RANDOM") return void(out = FirstMoveEnum::RANDOM);
+        } else if (j->is_number_integer()) {
+            int64_t v = j->get<int64_t>();
+            if (v >= 0 && v <= 2) return void(out = FirstMoveEnum(int32_t(v)));
+        }
+        fail(path, j->dump() + " is not \"PLAYER\", \"AI\" or \"RANDOM\"");
+    }
+
+    void readCard(const Json& j, const std::string& path, CardData& card) {
+        if (!j.is_object()) return wrongType(path, j, "an object");
+        if (const Json* op = field(j, "cardOperation")) {
+            if (!op->is_string()) {
+                wrongType(path + ".cardOperation", *op, "a string");
+            } else {
+                card.cardOperation = op->get<std::string>();
+                if (auto reason = CardOperation::invalidReason(card.cardOperation))
+                    fail(path + ".cardOperation", *reason);
+            }
+        }
+        readInt(j, "depth", path + ".depth", card.depth);
+        readPositiveFloat(j, "scale", path + ".scale", card.scale);
+    }
+
+    void readDeal(const Json& j, const std::string& path, DealData& deal) {
+        if (!j.is_object()) return wrongType(path, j, "an object");
+        const int before = count;
+        readInt(j, "sizeX", path + ".sizeX", deal.sizeX);
+        readInt(j, "sizeY", path + ".sizeY", deal.sizeY);
+        readPositiveFloat(j, "cellSizeX", path + ".cellSizeX", deal.cellSizeX);
+        readPositiveFloat(j, "cellSizeY", path + ".cellSizeY", deal.cellSizeY);
+        if (const Json* cells = field(j, "cardsData")) {
+            if (!cells->is_array()) {
+                wrongType(path + ".cardsData", *cells, "an array");
+            } else {
+                deal.cardsData.resize(cells->size());
+                for (size_t i = 0; i < cells->size(); ++i)
+                    readCard((*cells)[i], path + ".cardsData[" + std::to_string(i) + "]", deal.cardsData[i]);
+            }
+        }
+        if (count != before) return;
+        if (deal.sizeX < 1)
+            fail(path + ".sizeX", "is " + std::to_string(deal.sizeX) + "; must be at least 1");
+        if (deal.sizeY < 1)
+            fail(path + ".sizeY", "is " + std::to_string(deal.sizeY) + "; must be at least 1");
+        if (count != before) return;
+        const int64_t cells = int64_t(deal.sizeX) * int64_t(deal.sizeY);
+        if (int64_t(deal.cardsData.size()) < cells)
+            return fail(path + ".cardsData", "holds " + std::to_string(deal.cardsData.size()) +
+                                                 " of the sizeX \u00d7 sizeY = " + std::to_string(cells) +
+                                                 " cells");
+        bool anyCard = false;
+        for (int64_t i = 0; i < cells && !anyCard; ++i)
+            anyCard = !deal.cardsData[size_t(i)].cardOperation.empty();
+        if (!anyCard) fail(path, "has no cards");
+    }
+
+    void readLevel(const Json& root, LevelDataAsset& level) {
+        if (!root.is_object()) return wrongType("", root, "an object");
+        readInt(root, "startNumber", "startNumber", level.startNumber);
+        readFirstMove(root, "firstMove", level.firstMove);
+        const Json* deals = field(root, "deals");
+        if (!deals) return fail("deals", "is missing; a level needs at least one deal");
+        if (!deals->is_array()) return wrongType("deals", *deals, "an array");
+        if (deals->empty()) return fail("deals", "is empty; a level needs at least one deal");
+        level.deals.resize(deals->size());
+        for (size_t i = 0; i < deals->size(); ++i)
+            readDeal((*deals)[i], "deals[" + std::to_string(i) + "]", level.deals[i]);
+    }
+
+private:
+    const std::string& file;
+    ContentErrors& errors;
+    int count = 0;
+};
+
+}  // namespace
+
+void DuelContent::loadLevels(const std::filesystem::path& assetsDir, GameContent& content,
+                             ContentErrors& errors) {
+    namespace fs = std::filesystem;
+    const fs::path dir = assetsDir / "levels";
+    const std::string dirName = "assets/levels";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return errors.add(dirName, "", "is missing");
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& path : files) {
+        const std::string file = dirName + "/" + path.filename().string();
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            errors.add(file, "", "cannot be read");
+            continue;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        if (auto level = parseLevel(text.str(), file, errors)) content.levels.push_back(std::move(level));
+    }
+    if (files.empty()) errors.add(dirName, "", "holds no level records (*.json)");
+}
+
+std::shared_ptr<LevelDataAsset> DuelContent::parseLevel(const std::string& jsonText, const std::string& file,
+                                                        ContentErrors& errors) {
+    Json root;
+    try {
+        root = Json::parse(jsonText);
+    } catch (const Json::parse_error& e) {
+        // nlohmann's message starts with its own prefix; keep the part that says where.
+        std::string what = e.what();
+        if (auto at = what.find("parse error"); at != std::string::npos) what = what.substr(at);
+        errors.add(file, "", "is not valid JSON: " + what);
+        return nullptr;
+    }
+    auto level = std::make_shared<LevelDataAsset>();
+    level->sourceName = file;
+    RecordReader reader(file, errors);
+    reader.readLevel(root, *level);
+    if (reader.failures() > 0) return nullptr;
+    return level;
+}
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec3;
+
+// The card: 8 x 10 units, its faces on the top side, its back below.
+constexpr float kCardWidth = 8.f;
+constexpr float kCardLength = 10.f;
+constexpr float kCardThickness = 0.3f;
+
+GameObject* child(const char* name, GameObject* parent, Vec3 localPos = Vec3(0.f)) {
+    GameObject* go = GameObject::create(name, parent->transform());
+    go->transform()->setLocalPosition(localPos);
+    return go;
+}
+
+// A renderer of a primitive with its own shared material.
+engine::MeshRenderer* addMesh(GameObject* go, engine::PrimitiveType type,
+                              std::shared_ptr<engine::Material> material) {
+    auto* r = go->addComponent<engine::MeshRenderer>();
+    r->setMesh(engine::Mesh::primitive(type));
+    r->setSharedMaterial(std::move(material));
+    return r;
+}
+
+GameObject* cube(const char* name, GameObject* parent, Vec3 localPos, Vec3 size, Color color) {
+    GameObject* go = child(name, parent, localPos);
+    go->transform()->setLocalScale(size);
+    addMesh(go, engine::PrimitiveType::Cube,
+            engine::Material::create(engine::MaterialKind::Lit, color, name));
+    return go;
+}
+
+// A quad lying flat with its front up, its top edge towards +z.
+GameObject* flatQuad(const char* name, GameObject* parent, Vec3 localPos, float width, float length,
+                     std::shared_ptr<engine::Material> material) {
+    GameObject* go = child(name, parent, localPos);
+    go->transform()->setLocalRotation(engine::math::euler(90.f, 0.f, 0.f));
+    go->transform()->setLocalScale({width, length, 1.f});
+    addMesh(go, engine::PrimitiveType::Quad, std::move(material));
+    return go;
+}
+
+engine::TextMesh* label(const char* name, GameObject* parent, Vec3 localPos, engine::Quat rotation,
+                        int fontSize, Color color) {
+    GameObject* go = child(name, parent, localPos);
+    go->transform()->setLocalRotation(rotation);
+    auto* text = go->addComponent<engine::TextMesh>();
+    text->setFontSize(fontSize);
+    text->setColor(color);
+    text->setAnchor(engine::TextAnchor::MiddleCenter);
+    text->setAlignment(engine::TextAlignment::Center);
+    return text;
+}
+
+Color darker(Color c) {
+    return {c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, c.a};
+}
+
+// One face: a coloured panel and its label, free and blocked.
+void buildFace(GameObject* card, const char* name, Color panel, Color text, bool glows) {
+    GameObject* face = child(name, card, {0.f, kCardThickness * 0.5f, 0.f});
+    auto panelMat = engine::Material::create(engine::MaterialKind::Lit, panel, std::string(name) + "Normal");
+    auto blockedMat =
+        engine::Material::create(engine::MaterialKind::Lit, darker(panel), std::string(name) + "Blocked");
+    const engine::Quat flat = engine::math::euler(90.f, 0.f, 0.f);
+    for (bool blocked : {false, true}) {
+        GameObject* state = child(blocked ? "Blocked" : "Normal", face);
+        if (glows && !blocked) {
+            GameObject* glow = child("Glow", state, {0.f, 0.01f, 0.f});
+            glow->addComponent<CardsGlowEffect>();
+            auto glowMat =
+                engine::Material::create(engine::MaterialKind::Glow, panel.withAlpha(0.8f), "CardGlow");
+            flatQuad("GlowQuad", glow, Vec3(0.f), kCardWidth + 1.2f, kCardLength + 1.2f, glowMat);
+        }
+        flatQuad("Panel", state, {0.f, 0.02f, 0.f}, kCardWidth - 0.6f, kCardLength - 0.6f,
+                 blocked ? blockedMat : panelMat);
+        // Line height is characterSize x fontSize / 10: 2.8 units, readable on a phone.
+        label("CardText", state, {0.f, 0.04f, 0.f}, flat, 28, blocked ? darker(text).withAlpha(0.9f) : text);
+    }
+}
+
+}  // namespace
+
+void DuelContent::buildTemplates(AssetLibrary& library) {
+    GameObject* card = GameObject::create("Card");
+    cube("Body", card, Vec3(0.f), {kCardWidth, kCardThickness, kCardLength}, Color(0.96f, 0.94f, 0.88f));
+    flatQuad("Back", card, {0.f, -kCardThickness * 0.5f - 0.01f, 0.f}, kCardWidth - 0.6f, kCardLength - 0.6f,
+             engine::Material::create(engine::MaterialKind::Lit, Color::hex(0x2f4f9e), "CardBack"))
+        ->transform()
+        ->setLocalRotation(engine::math::euler(-90.f, 0.f, 0.f));
+    const Color white = Color::white();
+    buildFace(card, "GoodCardSet", Color::hex(0x3fa34d), white, false);
+    buildFace(card, "BadCardSet", Color::hex(0xd0443e), white, false);
+    // The hidden look lives under "ExtraMovesCardSet", the extra-moves look under
+    // "UnknownCardSet": the card reads them crosswise.
+    buildFace(card, "ExtraMovesCardSet", Color::hex(0x7d8288), white, false);
+    buildFace(card, "StealCardSet", Color::hex(0x8e4fc4), white, false);
+    buildFace(card, "UnknownCardSet", Color::hex(0xe8b730), Color::hex(0x3a2a00), true);
+
+    auto* box = card->addComponent<engine::BoxCollider>();
+    box->setSize({kCardWidth, kCardThickness + 0.1f, kCardLength});
+    box->setIsTrigger(true);
+    card->addComponent<Card>();
+    SceneObjectHelper::SetLayerRecursively(card, GameLayers::kCards);
+    library.baseCard = card;
+}
+
+void DuelContent::buildSceneObjects(const AssetLibrary& library) {
+    (void)library;
+    // Roots are made inactive and switched on at the end in this order, so that in a running
+    // scene (tests) their hooks run as they do when a built scene activates: the move view
+    // first, then the players, then the table that deals to them.
+    std::vector<GameObject*> roots;
+    auto root = [&roots](const char* name, Vec3 pos) {
+        GameObject* go = GameObject::create(name);
+        go->setActive(false);
+        go->transform()->setPosition(pos);
+        roots.push_back(go);
+        return go;
+    };
+
+    // Looks down at the table from the player's side, high enough that a 47-unit deal fits
+    // the width of a portrait screen.
+    GameObject* moveView = root("PlayerMoveCamera", {0.f, 78.f, -26.f});
+    moveView->transform()->lookAt({0.f, 0.f, -4.f});
+    moveView->addComponent<engine::Camera>()->setFieldOfView(60.f);
+
+    const engine::Quat facingMainCamera = engine::math::euler(35.f, 0.f, 0.f);
+    auto side = [&](const char* name, bool isHuman) -> BaseCardsPlayer* {
+        const float s = isHuman ? -1.f : 1.f;
+        GameObject* go = root(name, {0.f, 0.f, 36.f * s});
+        BaseCardsPlayer* player = isHuman ? static_cast<BaseCardsPlayer*>(go->addComponent<CardPlayer>())
+                                          : go->addComponent<AICardPlayer>();
+        label("NumberTF", go, {0.f, 9.f, 0.f}, facingMainCamera, 60, Color::white());
+        GameObject* indicator = child("MoveIndicator", go, {0.f, 0.05f, -10.5f * s});
+        const Color tint = isHuman ? Color::hex(0x4c8dff) : Color::hex(0xff5a4c);
+        flatQuad("LineHighlighter", indicator, Vec3(0.f), 46.f, 0.8f,
+                 engine::Material::create(engine::MaterialKind::Unlit, tint, "MoveLine"));
+        child("CardsPos", go, {20.f, 0.f, 5.f * s});
+        return player;
+    };
+    BaseCardsPlayer* human = side("CardPlayer", true);
+    BaseCardsPlayer* computer = side("AICardPlayer", false);
+
+    GameObject* table = root("CardsTable", Vec3(0.f));
+    cube("TableTop", table, {0.f, -0.7f, 0.f}, {50.f, 1.f, 50.f}, Color::hex(0x8a5a36));
+    MoveChangeMaterialData turnColors;
+    turnColors.playerRender =
+        cube("PlayerSideStrip", table, {0.f, -0.15f, -24.5f}, {50.f, 0.2f, 1.f}, Color::hex(0x4c8dff))
+            ->getComponent<engine::MeshRenderer>();
+    turnColors.aiRender =
+        cube("AISideStrip", table, {0.f, -0.15f, 24.5f}, {50.f, 0.2f, 1.f}, Color::hex(0xff5a4c))
+            ->getComponent<engine::MeshRenderer>();
+    // Turned over, so the deck shows the card backs and grows upwards along its local -y.
+    GameObject* deck = child("DeckPos", table, {-22.f, 0.f, 28.f});
+    deck->transform()->setLocalRotation(engine::math::euler(0.f, 0.f, 180.f));
+    child("DealPos", table, Vec3(0.f));
+    auto* mode = table->addComponent<CardsMode>();
+    mode->players = {human, computer};
+    mode->cardOnTopRot = 3.f;
+    mode->moveChangeMaterialDatas.push_back(turnColors);
+
+    for (GameObject* go : roots) go->setActive(true);
+}
 
 }  // namespace game

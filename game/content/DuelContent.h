@@ -16,13 +16,17 @@ class AssetLibrary;
 
 class DuelContent {
 public:
-    // Reads every assets/levels/*.json in name order.
-    static void loadLevels(const std::filesystem::path& assetsDir, GameContent& content, ContentErrors& errors);
+    // Reads every assets/levels/*.json in name order; a record with any fault is left out and
+    // each fault reported as "assets/levels/<file>: <field path>: <reason>".
+    static void loadLevels(const std::filesystem::path& assetsDir, GameContent& content,
+                           ContentErrors& errors);
     // Parses and checks one record; null when it has errors.
     static std::shared_ptr<LevelDataAsset> parseLevel(const std::string& jsonText, const std::string& file,
                                                       ContentErrors& errors);
+    // The base card (baseCard): an 8 x 10 card on "CardsLayer" with its five faces.
     static void buildTemplates(AssetLibrary& library);
-    // Into the scene being built.
+    // Into the scene being built (or the active scene): "PlayerMoveCamera", the human and the
+    // computer side, and the table with its CardsMode, in that root order.
     static void buildSceneObjects(const AssetLibrary& library);
 };
 

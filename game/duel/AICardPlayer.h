@@ -9,7 +9,7 @@ namespace game {
 class AICardPlayer : public engine::Cloneable<AICardPlayer, BaseCardsPlayer> {
 public:
     void makeMove() override;
-    // The card the computer takes now, or none.
+    // The card the computer takes now from the table's current deal, or none.
     Card* chooseCard() const;
 };
 

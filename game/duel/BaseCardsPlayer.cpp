@@ -1,12 +1,40 @@
 #include "game/duel/BaseCardsPlayer.h"
 
-#include <type_traits>
-
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/render/TextMesh.h"
+#include "engine/tween/TweenEngine.h"
+#include "game/common/NumberFormat.h"
+#include "game/common/SceneObjectHelper.h"
+#include "game/duel/Card.h"
 #include "game/duel/CardOperation.h"
 
 namespace game {
 
-engine::Vec3 BaseCardsPlayer::cardsPos() const { return {}; }
+namespace tw = engine::tween;
+
+void BaseCardsPlayer::awake() {
+    culture = NumberCulture{};
+    engine::GameObject* go = gameObject();
+    numberTF = SceneObjectHelper::getChildComponentByName<engine::TextMesh>(go, "NumberTF");
+    moveIndicator = SceneObjectHelper::getChildByName(go, "MoveIndicator");
+    if (moveIndicator) {
+        moveIndicator->setActive(false);
+        moveIndicatorLineHighlighter =
+            SceneObjectHelper::getChildByName(moveIndicator.get(), "LineHighlighter");
+    }
+    if (engine::GameObject* pile = SceneObjectHelper::getChildByName(go, "CardsPos")) {
+        cardsPosTr = pile->transform();
+        pile->setActive(false);
+    }
+    onNumberChanged();
+}
+
+engine::Vec3 BaseCardsPlayer::cardsPos() const {
+    if (cardsPosTr) return cardsPosTr->position();
+    if (moveIndicator) return moveIndicator->transform()->position();
+    return transform()->position();
+}
 
 void BaseCardsPlayer::init(int32_t startNumber, BaseCardsPlayer* opponentPlayer) {
     number = startNumber;
@@ -14,19 +42,67 @@ void BaseCardsPlayer::init(int32_t startNumber, BaseCardsPlayer* opponentPlayer)
     onNumberChanged();
 }
 
-void BaseCardsPlayer::onPlayerTurnStarted(BaseCardsPlayer* player) { (void)player; }
+void BaseCardsPlayer::onPlayerTurnStarted(BaseCardsPlayer* player) {
+    const bool isMover = player == this;
+    if (moveIndicator) moveIndicator->setActive(isMover);
+    if (!isMover || !moveIndicatorLineHighlighter) return;
+    engine::Transform* line = moveIndicatorLineHighlighter->transform();
+    // A grow still running from the previous turn ends first, so it grows to its full scale.
+    tw::killTarget(line, true);
+    tw::scale(line, line->localScale(), 0.25f).from(0.0001f).setEase(tw::Ease::OutSine);
+}
 
-void BaseCardsPlayer::useCard(Card* card) { (void)card; }
+void BaseCardsPlayer::useCard(Card* card) {
+    if (!card) return;
+    BaseCardsPlayer* receiver = card->isGoodOperation() ? this : opponent.get();
+    if (!receiver) receiver = this;
+    receiver->onCardCollected(card);
 
-void BaseCardsPlayer::onUsedCardArrived(Card* card) { (void)card; }
+    engine::Transform* t = card->transform();
+    tw::killTarget(t, true);
+    const engine::Vec3 target = receiver->cardsPos();
+    engine::Ref<BaseCardsPlayer> self(this);
+    engine::Ref<Card> cardRef(card);
+    tw::moveY(t, t->position().y + 12.f, 0.25f).setEase(tw::Ease::OutQuad);
+    tw::moveY(t, target.y + receiver->curCardOffset(), 0.25f).setDelay(0.25f).setEase(tw::Ease::InQuad);
+    tw::moveX(t, target.x, 0.5f).setEase(tw::Ease::InSine);
+    tw::moveZ(t, target.z, 0.5f).setEase(tw::Ease::InSine).onComplete([self, cardRef] {
+        if (self && cardRef) self->onUsedCardArrived(cardRef.get());
+    });
 
-void BaseCardsPlayer::onCardCollected(Card* card) { (void)card; }
+    if (receiver->collectedCards.size() > 1) {
+        engine::Ref<BaseCardsPlayer> pileOwner(receiver);
+        // Only the top card of a pile stays visible.
+        tw::delayedCall(receiver, 0.45f, [pileOwner] {
+            const auto& pile = pileOwner->collectedCards;
+            if (pile.size() < 2) return;
+            if (Card* under = pile[pile.size() - 2].get()) under->gameObject()->setActive(false);
+        });
+    }
 
-void BaseCardsPlayer::makeMove() { }
+    const engine::Quat flat = engine::math::angleAxis(receiver->isPlayer ? 0.f : 180.f, engine::math::kUp);
+    tw::rotateQuaternion(t, flat, engine::Random::range(0.7f, 1.f) * 0.5f).setEase(tw::Ease::InQuad);
 
-void BaseCardsPlayer::onCardChoose(Card* card) { (void)card; }
+    if (card->isUnknown()) tw::delayedCall(card, 0.4f, [cardRef] { cardRef->revealUnknown(); });
+}
 
-void BaseCardsPlayer::onNumberChanged() { }
+void BaseCardsPlayer::onUsedCardArrived(Card* card) {
+    if (card) card->use(this);
+}
+
+void BaseCardsPlayer::onCardCollected(Card* card) {
+    collectedCards.emplace_back(card);
+}
+
+void BaseCardsPlayer::makeMove() {}
+
+void BaseCardsPlayer::onCardChoose(Card* card) {
+    if (card) card->use(this);
+}
+
+void BaseCardsPlayer::onNumberChanged() {
+    if (numberTF) numberTF->setText(NumberFormat::grouped(number, culture.groupSeparator));
+}
 
 void BaseCardsPlayer::addNumber(int32_t addNumber) {
     if (addNumber == 0) return;
@@ -35,8 +111,13 @@ void BaseCardsPlayer::addNumber(int32_t addNumber) {
     onNumberChanged();
 }
 
-void BaseCardsPlayer::awake() { }
-
-void BaseCardsPlayer::remapRefs(engine::RefRemap& map) { (void)map; }
+void BaseCardsPlayer::remapRefs(engine::RefRemap& map) {
+    map(opponent);
+    map(numberTF);
+    map(moveIndicator);
+    map(moveIndicatorLineHighlighter);
+    map(cardsPosTr);
+    map(collectedCards);
+}
 
 }  // namespace game

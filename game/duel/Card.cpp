@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Layers.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/duel/BaseCardsPlayer.h"
 #include "game/duel/CardOperation.h"
@@ -14,12 +15,22 @@
 namespace game {
 
 namespace {
-char lower(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
-bool startsWith(std::string_view s, char c) { return !s.empty() && s.front() == c; }
-bool startsWithLower(std::string_view s, char c) { return !s.empty() && lower(s.front()) == c; }
+char lower(char c) {
+    return char(std::tolower(static_cast<unsigned char>(c)));
+}
+bool startsWith(std::string_view s, char c) {
+    return !s.empty() && s.front() == c;
+}
+bool startsWithLower(std::string_view s, char c) {
+    return !s.empty() && lower(s.front()) == c;
+}
 }  // namespace
 
-void Card::awake() { init(); }
+void Card::awake() {
+    int layer = engine::Layers::nameToLayer("CardsLayer");
+    if (layer >= 0) SceneObjectHelper::SetLayerRecursively(gameObject(), layer);
+    init();
+}
 
 void Card::init() {
     if (isInited) return;
@@ -54,8 +65,9 @@ void Card::setOperation(const std::string& text) {
     goodOperation = !steal && (startsWith(body, '+') || startsWithLower(body, 'x') || extraMoves);
     bool overflow = false;
     if (auto n = CardOperation::firstNumber(body, &overflow)) number = *n;
-    if (overflow) engine::Log::warning("Card \"" + text + "\": its number does not fit 32 bits; kept " +
-                                       std::to_string(number));
+    if (overflow)
+        engine::Log::warning("Card \"" + text + "\": its number does not fit 32 bits; kept " +
+                             std::to_string(number));
 
     if (steal) {
         curCardSet = stealCardSet;
@@ -95,7 +107,9 @@ bool Card::isBlocked() const {
     return false;
 }
 
-bool Card::canBeUsed() const { return !isBlocked() && !isUsed; }
+bool Card::canBeUsed() const {
+    return !isBlocked() && !isUsed;
+}
 
 void Card::refreshBlockedLook() {
     if (isDealt && !isUsed && curCardSet) curCardSet->setIsBlocked(isBlocked());
@@ -107,7 +121,9 @@ void Card::onDealt() {
     refreshBlockedLook();
 }
 
-void Card::onOtherCardUse() { refreshBlockedLook(); }
+void Card::onOtherCardUse() {
+    refreshBlockedLook();
+}
 
 void Card::revealUnknown() {
     if (!operation.empty() && operation.front() == '?') setOperation(operation.substr(1));

@@ -12,7 +12,9 @@ namespace {
 constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
 
-int32_t clamp32(int64_t v) { return int32_t(std::clamp(v, kMin, kMax)); }
+int32_t clamp32(int64_t v) {
+    return int32_t(std::clamp(v, kMin, kMax));
+}
 
 // Single-precision product as the game computes percentages, rounded down.
 int32_t floorPercent(int32_t value, int32_t n) {
@@ -54,7 +56,9 @@ bool CardOperation::grantsExtraMoves(std::string_view operation) {
     return !b.empty() && b.front() == 'm';
 }
 
-int32_t CardOperation::saturatingAdd(int32_t a, int64_t b) { return clamp32(int64_t(a) + b); }
+int32_t CardOperation::saturatingAdd(int32_t a, int64_t b) {
+    return clamp32(int64_t(a) + b);
+}
 
 CardUseData CardOperation::effect(std::string_view operation, int32_t n, int32_t p, int32_t o) {
     std::string_view b = body(operation);
@@ -77,6 +81,32 @@ CardUseData CardOperation::effect(std::string_view operation, int32_t n, int32_t
         if (n != 0) d.opponentAddNumber = clamp32(floorDiv(o, n) - int64_t(o));
     }
     return d;
+}
+
+std::optional<std::string> CardOperation::invalidReason(std::string_view operation) {
+    if (operation.empty()) return std::nullopt;
+    const std::string quoted = "\"" + std::string(operation) + "\"";
+    std::string_view b = body(operation);
+    if (b.empty()) return quoted + " has no operation after \"?\"";
+    const char c = b.front();
+    if (std::string_view("+-xX/sm").find(c) == std::string_view::npos) {
+        // Name the whole first character, also when it takes several UTF-8 bytes.
+        size_t len = 1;
+        while (len < b.size() && (static_cast<unsigned char>(b[len]) & 0xC0) == 0x80) ++len;
+        std::string prefix(b.substr(0, len));
+        std::string hint = c == 'S' ? " (steals are \"s\")" : c == 'M' ? " (extra moves are \"m\")" : "";
+        return quoted + " has an unknown operation prefix \"" + prefix + "\"" + hint;
+    }
+    bool overflow = false;
+    std::optional<int32_t> n = firstNumber(b, &overflow);
+    if (overflow) return quoted + " has a number beyond 32 bits";
+    if (!n) return quoted + " has no number";
+    size_t i = 1;
+    while (i < b.size() && b[i] >= '0' && b[i] <= '9') ++i;
+    if (i == 1 || !(i == b.size() || (i + 1 == b.size() && b[i] == '%')))
+        return quoted + " is not an operation, a number and an optional \"%\"";
+    if (c == '/' && *n == 0) return quoted + " divides by zero";
+    return std::nullopt;
 }
 
 }  // namespace game

@@ -25,6 +25,9 @@ public:
     static bool grantsExtraMoves(std::string_view operation);
     // a + b kept inside the 32-bit range.
     static int32_t saturatingAdd(int32_t a, int64_t b);
+    // Why an authored text is not a valid operation (an empty text is a valid empty cell);
+    // none when it is valid. Names the text itself, e.g. "\"/0\" divides by zero".
+    static std::optional<std::string> invalidReason(std::string_view operation);
 };
 
 }  // namespace game

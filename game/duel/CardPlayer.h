@@ -16,6 +16,7 @@ public:
 
     bool waitesMove = false;
     engine::Ref<engine::Camera> playerMoveCamera;
+    // Extra field of view for screens narrower than 9:16.
     float addonFOV = 0.f;
     engine::Vec3 wasCameraPos{0.f};
     float wasCameraFOV = 60.f;
@@ -29,13 +30,21 @@ public:
 
     void makeMove() override;
     void onUsedCardArrived(Card* card) override;
+    // Flies the main camera to the "PlayerMoveCamera" pose; touches wait until it is there.
     virtual void setCamera();
+    // Flies the main camera back to where it was before setCamera().
     virtual void restoreCamera();
+    // The free card of the current deal nearest along the ray from the main camera through
+    // `screenPoint` (pixels), or none.
+    Card* pickCard(engine::Vec2 screenPoint) const;
 
 protected:
     void awake() override;
     void update() override;
     void remapRefs(engine::RefRemap& map) override;
+
+private:
+    void flyCamera(const engine::Vec3& pos, const engine::Quat& rot, float fov);
 };
 
 }  // namespace game

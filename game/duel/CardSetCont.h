@@ -23,6 +23,8 @@ public:
     void init();
     bool isBlocked() const { return blocked; }
     void setIsBlocked(bool value);
+    // Writes the text to both labels when it differs from the last one. Labels longer than a
+    // few characters are set smaller so that they stay on the card.
     void setCardText(const std::string& text);
 
 protected:
@@ -32,6 +34,9 @@ protected:
 private:
     bool blocked = false;
     bool isInited = false;
+    // The labels' authored character sizes, for full-size short texts.
+    float normalLabelSize = 1.f;
+    float blockedLabelSize = 1.f;
 };
 
 }  // namespace game

@@ -37,24 +37,35 @@ class CardsMode : public engine::Cloneable<CardsMode> {
 public:
     static inline engine::Ref<CardsMode> current;
 
+    // The two sides; entries 0 and 1 are used.
     std::vector<engine::Ref<BaseCardsPlayer>> players;
+    // Vertical spacing of the cards in the deck.
     float deckCardsGap = 0.15f;
+    // Height of one stacking step.
     float cardDepthGap = 0.15f;
+    // The largest deal on the table; wider or deeper deals are scaled down.
     float dealAreaWidth = 47.f;
     float dealAreaHeight = 47.f;
     float cellXSizeMul = 1.f;
     float cellYSizeMul = 1.f;
+    // Tilt in degrees of a card that rests on lower cards.
     float cardOnTopRot = 0.f;
+    // When set, replaces every card text that lower-cases to "x1".
     std::string x1ReplaceOperation;
     std::vector<MoveChangeMaterialData> moveChangeMaterialDatas;
 
+    // The mover is players[curTurn mod players.size()].
     int32_t curTurn = 0;
     engine::Ref<engine::Transform> deckPosTr;
     engine::Ref<engine::Transform> dealPosTr;
+    // The table's own copy of the level's record, its depths renumbered.
     LevelDataAsset levelData;
     std::vector<GameDealData> deals;
+    // Cards not yet dealt; dealing takes from the end.
     std::vector<engine::Ref<Card>> deckCards;
+    // A used card waits for the turn to pass.
     bool waitesTurnChange = false;
+    // Checks still to skip before the turn may pass.
     int32_t waitesTurnSkipFrames = 0;
     bool fightStarted = false;
 
@@ -67,23 +78,36 @@ public:
     bool gameFinished() const { return isGameFinished; }
     bool isDealingAnim() const { return dealingAnim; }
 
+    // Sets the first mover (the human side when `firstMoveIsPlayer`) and deals the first deal.
     void startGame(bool firstMoveIsPlayer);
+    // Ignored while a deal is flying.
     void startNextDeal();
+    // Recolours the turn meshes and hands the move to the current mover.
     void makeMoveCurPlayer();
+    // Called by a used "m" card; the extra moves carry over into later deals.
     void addCurTurnExtraMoves(int32_t numExtraMoves);
+    // Called by a card once it has been applied; the turn passes once everything rests.
     void onCardUse(Card* usedCard);
+    // Ends a move: the same side moves again while extra moves are left (with `changeTrun`).
     void onTurnEnd(bool changeTrun);
 
 protected:
     void awake() override;
     void update() override;
     void remapRefs(engine::RefRemap& map) override;
+    // Whether an army is still walking soldiers; the turn and the fight wait for it.
+    virtual bool isAnyArmyBusy() const;
 
 private:
     void layoutTable();
+    void liftStackedCards(GameDealData& deal) const;
     void onDealLanded();
+    // Hands the move on in the current deal, or deals the next one, or ends the duel.
+    void continueOrAdvance();
+    bool curDealHasUnusedCard() const;
     void turnChangeCheck();
     void startFight();
+    void tweenTurnColors(bool isPlayerMove, bool isBothInit);
 
     int32_t dealIdx = -1;
     int32_t turnExtraMove = 0;

@@ -1,10 +1,16 @@
 #include <climits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "game/content/GameLayers.h"
 #include "game/duel/AICardPlayer.h"
 #include "game/duel/Card.h"
-#include "game/duel/CardSetCont.h"
 #include "game/duel/CardOperation.h"
+#include "game/duel/CardSetCont.h"
+#include "game/duel/CardsGlowEffect.h"
+#include "tests/game/duel/DuelFixture.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace engine;
@@ -23,14 +29,32 @@ struct EffectCase {
 
 TEST(CardOperationTest, EffectTable) {
     const EffectCase cases[] = {
-        {"+5", 10, 10, 5, 0},         {"+20%", 12, 0, 2, 0},      {"-10", 0, 4, 0, -4},
-        {"-25%", 0, 10, 0, -2},       {"x3", 7, 0, 14, 0},        {"X2", 5, 9, 5, 0},
-        {"x2%", 5, 9, 5, 0},          {"/3", 0, 10, 0, -7},       {"/2%", 0, 9, 0, -5},
-        {"x1", 7, 7, 0, 0},           {"s5", 0, 3, 3, -3},        {"s50%", 0, 7, 3, -3},
-        {"m2", 4, 4, 0, 0},           {"?+5", 1, 1, 5, 0},        {"?-10", 0, 20, 0, -10},
-        {"?s5", 0, 9, 5, -5},         {"S5", 3, 3, 0, 0},         {"M2", 3, 3, 0, 0},
-        {"/0", 0, 10, 0, 0},          {"=5", 3, 3, 0, 0},         {"", 1, 1, 0, 0},
+        {"+5", 10, 10, 5, 0},
+        {"+20%", 12, 0, 2, 0},
+        {"-10", 0, 4, 0, -4},
+        {"-25%", 0, 10, 0, -2},
+        {"x3", 7, 0, 14, 0},
+        {"X2", 5, 9, 5, 0},
+        {"x2%", 5, 9, 5, 0},
+        {"/3", 0, 10, 0, -7},
+        {"/2%", 0, 9, 0, -5},
+        {"x1", 7, 7, 0, 0},
+        {"s5", 0, 3, 3, -3},
+        {"s50%", 0, 7, 3, -3},
+        {"m2", 4, 4, 0, 0},
+        {"?+5", 1, 1, 5, 0},
+        {"?-10", 0, 20, 0, -10},
+        {"?s5", 0, 9, 5, -5},
+        {"S5", 3, 3, 0, 0},
+        {"M2", 3, 3, 0, 0},
+        {"/0", 0, 10, 0, 0},
+        {"=5", 3, 3, 0, 0},
+        {"", 1, 1, 0, 0},
         {"x3", 1073741824, 0, INT_MAX, 0},
+        {"x2147483647", -5, 0, INT_MIN, 0},
+        {"s100%", 0, INT_MAX, INT_MAX, -INT_MAX},
+        {"/1", 0, INT_MIN, 0, 0},
+        {"+50%", INT_MAX, 0, 1073741824, 0},
     };
     for (const auto& c : cases) {
         auto n = CardOperation::firstNumber(CardOperation::body(c.text)).value_or(0);
@@ -54,7 +78,8 @@ class CardTest : public testsupport::EngineTest {
 protected:
     Card* makeCard(const std::string& text) {
         GameObject* go = GameObject::create("Card");
-        for (const char* face : {"GoodCardSet", "BadCardSet", "ExtraMovesCardSet", "StealCardSet", "UnknownCardSet"}) {
+        for (const char* face :
+             {"GoodCardSet", "BadCardSet", "ExtraMovesCardSet", "StealCardSet", "UnknownCardSet"}) {
             GameObject* f = GameObject::create(face, go->transform());
             GameObject::create("Normal", f->transform());
             GameObject::create("Blocked", f->transform());
@@ -72,10 +97,15 @@ TEST_F(CardTest, FacesAndLabels) {
         const char* label;
         bool good;
     };
-    for (Face f : {Face{"+5", "GoodCardSet", "+5", true}, Face{"x3", "GoodCardSet", "x3", true},
-                   Face{"/2", "BadCardSet", "\xC3\xB7" "2", false}, Face{"-10", "BadCardSet", "-10", false},
-                   Face{"s20%", "StealCardSet", "Steal 20%", false}, Face{"m2", "UnknownCardSet", "+2 moves", true},
-                   Face{"?+5", "ExtraMovesCardSet", "?", true}, Face{"?m2", "GoodCardSet", "+2 moves", true}}) {
+    for (Face f :
+         {Face{"+5", "GoodCardSet", "+5", true}, Face{"x3", "GoodCardSet", "x3", true},
+          Face{"/2", "BadCardSet",
+               "\xC3\xB7"
+               "2",
+               false},
+          Face{"-10", "BadCardSet", "-10", false}, Face{"s20%", "StealCardSet", "Steal 20%", false},
+          Face{"m2", "UnknownCardSet", "+2 moves", true}, Face{"?+5", "ExtraMovesCardSet", "?", true},
+          Face{"?m2", "GoodCardSet", "+2 moves", true}}) {
         Card* card = makeCard(f.text);
         ASSERT_TRUE(card->curCardSet) << f.text;
         EXPECT_EQ(card->curCardSet->gameObject()->name(), f.face) << f.text;
@@ -129,6 +159,98 @@ TEST_F(CardTest, BlockedUntilEveryCardOnTopIsUsed) {
     b->use(p);
     EXPECT_FALSE(bottom->isBlocked());
     EXPECT_TRUE(bottom->canBeUsed());
+}
+
+TEST_F(CardTest, InvalidTextsChangeNothingAtRunTime) {
+    auto* p = GameObject::create("P")->addComponent<game::AICardPlayer>();
+    auto* o = GameObject::create("O")->addComponent<game::AICardPlayer>();
+    p->init(50, o);
+    o->init(80, p);
+    for (const char* text : {"/0", "", "?", "=5", "S5", "M2", "+"}) {
+        Card* card = makeCard(text);
+        card->onDealt();
+        card->use(p);
+        EXPECT_TRUE(card->used()) << text;
+        EXPECT_EQ(p->number, 50) << text;
+        EXPECT_EQ(o->number, 80) << text;
+    }
+    // A number beyond 32 bits keeps the card's number from before (0 on a fresh card).
+    Card* fresh = makeCard("+99999999999");
+    EXPECT_EQ(fresh->operationNumber(), 0);
+    Card* reused = makeCard("+7");
+    reused->setOperation("+99999999999");
+    EXPECT_EQ(reused->operationNumber(), 7);
+    fresh->onDealt();
+    fresh->use(p);
+    EXPECT_EQ(p->number, 50);
+}
+
+class CardTemplateTest : public dueltest::DuelTest {
+protected:
+    Card* makeCard(const std::string& text) {
+        Card* card = Object::instantiate(library.baseCard.get())->getComponent<Card>();
+        card->setOperation(text);
+        return card;
+    }
+};
+
+TEST_F(CardTemplateTest, LabelsAndTheBlockedLookOfTheShippedCard) {
+    Card* card = makeCard("/2");
+    EXPECT_EQ(card->gameObject()->layer(), game::GameLayers::kCards);
+    for (Transform* t = card->curCardSet->normalStateCardTF->transform(); t; t = t->parent())
+        EXPECT_EQ(t->gameObject()->layer(), game::GameLayers::kCards);
+    EXPECT_EQ(card->allCardsSetConts.size(), 5u);
+    game::CardSetCont* face = card->curCardSet.get();
+    EXPECT_EQ(face, card->badCardSet.get());
+    EXPECT_EQ(face->normalStateCardTF->text(),
+              "\xC3\xB7"
+              "2");
+    EXPECT_EQ(face->blockedStateCardTF->text(),
+              "\xC3\xB7"
+              "2");
+    // Long labels are set smaller so that they stay on the card.
+    Card* moves = makeCard("m2");
+    EXPECT_EQ(moves->curCardSet->normalStateCardTF->text(), "+2 moves");
+    EXPECT_LT(moves->curCardSet->normalStateCardTF->characterSize(),
+              face->normalStateCardTF->characterSize());
+
+    Card* onTop = makeCard("+1");
+    card->blockCards = {onTop};
+    // Before it is dealt a card keeps its free look.
+    card->onOtherCardUse();
+    EXPECT_FALSE(face->isBlocked());
+    card->onDealt();
+    EXPECT_TRUE(face->isBlocked());
+    EXPECT_FALSE(face->normalStateCont->activeSelf());
+    EXPECT_TRUE(face->blockedStateCont->activeSelf());
+    auto* p = GameObject::create("P")->addComponent<game::AICardPlayer>();
+    p->init(4, p);
+    onTop->onDealt();
+    onTop->use(p);
+    card->onOtherCardUse();
+    EXPECT_FALSE(face->isBlocked());
+    EXPECT_TRUE(face->normalStateCont->activeSelf());
+    EXPECT_FALSE(face->blockedStateCont->activeSelf());
+}
+
+TEST_F(CardTemplateTest, GlowsPulseOutOfStep) {
+    Random::initState(7);
+    std::vector<float> offsets;
+    for (int i = 0; i < 2; ++i) {
+        Card* card = makeCard("m1");
+        auto* glow = card->curCardSet->normalStateCont->getComponentInChildren<game::CardsGlowEffect>();
+        ASSERT_TRUE(glow);
+        auto* r = glow->getComponentInChildren<MeshRenderer>();
+        ASSERT_TRUE(r->hasOwnMaterial());
+        float offset = r->sharedMaterial()->getFloat("_BlendOffset");
+        float speed = r->sharedMaterial()->getFloat("_SpeedMul");
+        EXPECT_GE(offset, 0.f);
+        EXPECT_LE(offset, 70.f);
+        EXPECT_GE(speed, 0.9f);
+        EXPECT_LE(speed, 1.5f);
+        offsets.push_back(offset);
+    }
+    EXPECT_NE(offsets[0], offsets[1]);
 }
 
 }  // namespace
