@@ -42,6 +42,10 @@ const GameDealData* CardClickTutorial::currentDeal() const {
     return CardsMode::current ? CardsMode::current->curDealData() : nullptr;
 }
 
+BaseCardsPlayer* CardClickTutorial::currentMover() const {
+    return CardsMode::current ? CardsMode::current->curTurnPlayer() : nullptr;
+}
+
 BaseCardsPlayer* CardClickTutorial::humanPlayer() {
     if (!CardsMode::current) return nullptr;
     for (const auto& p : CardsMode::current->players)
@@ -77,7 +81,7 @@ CardClickTutorial::Scan CardClickTutorial::findBestCard(const GameDealData& deal
 
 void CardClickTutorial::placementCheck() {
     CardsMode* mode = CardsMode::current.get();
-    BaseCardsPlayer* mover = mode ? mode->curTurnPlayer() : nullptr;
+    BaseCardsPlayer* mover = mode ? currentMover() : nullptr;
     const GameDealData* deal = currentDeal();
     bool isReady = mode && GameController::GameStarted && !mode->isDealingAnim() && mover &&
                    mover->isPlayer && deal && !deal->cards.empty();

@@ -35,6 +35,8 @@ protected:
     void update() override;
     // The deal the hint looks at: the table's current deal.
     virtual const GameDealData* currentDeal() const;
+    // The side whose turn it is: the table's current mover.
+    virtual BaseCardsPlayer* currentMover() const;
 
 private:
     void placementCheck();

@@ -20,13 +20,16 @@ using engine::Vec3;
 
 namespace {
 
-// The hint looking at a deal of the test's own.
+// The hint looking at a deal of the test's own, with the turn fixed by the test: the real
+// table passes the turn (and ends its empty duel) once a card is used.
 class HintOnDeal : public engine::Cloneable<HintOnDeal, CardClickTutorial> {
 public:
     const GameDealData* deal = nullptr;
+    engine::Ref<BaseCardsPlayer> mover;
 
 protected:
     const GameDealData* currentDeal() const override { return deal; }
+    BaseCardsPlayer* currentMover() const override { return mover.get(); }
 };
 
 class CardClickHintTest : public testsupport::EngineTest {
@@ -63,6 +66,7 @@ protected:
             ->isPlayOnAwake = false;
         auto* hint = go->addComponent<HintOnDeal>();
         hint->deal = &deal;
+        hint->mover = mode->curTurn == 0 ? human : ai;
         go->setActive(true);
         return hint;
     }
@@ -172,7 +176,7 @@ TEST_F(CardClickHintTest, TheHintWaitsForThePlayersTurnAndForAGoodFreeCard) {
     HintOnDeal* hint = makeHint();
     rt.seconds(2.f);
     EXPECT_FALSE(isShown(hint));
-    mode->curTurn = 0;
+    hint->mover = human;
     rt.seconds(1.f);
     EXPECT_FALSE(isShown(hint));
     EXPECT_FALSE(hint->isActive);
