@@ -29,6 +29,7 @@
 #include "game/map/MapHex.h"
 #include "game/ui/FadeEffectSceneLoad.h"
 #include "game/ui/FailScreen.h"
+#include "game/ui/GameStartLoadingOverlay.h"
 #include "game/ui/ScreenChangeOverlay.h"
 #include "game/ui/WinScreen.h"
 
@@ -111,7 +112,10 @@ void AutoplayBot::observeLevel() {
 }
 
 bool AutoplayBot::act() {
-    if (game::FadeEffectSceneLoad::IsFading() || game::ScreenChangeOverlay::IsAcive) return false;
+    // Nothing is tapped while a cover or a transition hides the screen.
+    if (game::FadeEffectSceneLoad::IsFading() || game::ScreenChangeOverlay::IsAcive ||
+        game::GameStartLoadingOverlay::IsActive)
+        return false;
     if (game::GameMapsManager::current && !game::GameMapsManager::isLoadingMap) return tapMapHex();
     if (tapResult()) return true;
     if (tapCoin()) return true;
