@@ -38,7 +38,6 @@ std::optional<int> parseOptions(int argc, char** argv, ProgramOptions& out) {
     cli.add_option("--screenshot", out.screenshotDir, "Write PNG screenshots to this folder");
     cli.add_option("--max-frames", out.maxFrames, "Stop cleanly after N frames")->check(CLI::PositiveNumber);
     cli.add_option("--assets", out.assetsDir, "The content folder (default: the game's assets/)");
-    cli.add_flag("--bench-render", out.benchRender, "Render a full fight for a fixed number of frames and report");
 
     CLI::App* validate = cli.add_subcommand("validate", "Check the content and report every error");
     validate->add_option("dir", out.validateDir, "Content folder (default: the game's assets/)");

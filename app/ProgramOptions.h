@@ -27,7 +27,6 @@ struct ProgramOptions {
     std::filesystem::path screenshotDir;
     int64_t maxFrames = 0;
     std::filesystem::path assetsDir;
-    bool benchRender = false;
 };
 
 // Parses argv. Returns the exit code when the program should stop at once (0 after --help or
