@@ -231,24 +231,24 @@ void checkCompletable(const MapSpec& spec, const std::string& file, ContentError
 
     for (size_t a = 0; a < spec.areas.size(); ++a)
         if (!spec.areas[a].lockedByDefault) openArea(a);
-    for (bool changed = true; changed;) {
-        changed = false;
+    for (bool isChanged = true; isChanged;) {
+        isChanged = false;
         for (size_t i = 0; i < hexes.size(); ++i) {
             if (hexes[i].hex->isFightHex && hexes[i].isUnlocked && !hexes[i].isComplete) {
                 completeHex(i);
-                changed = true;
+                isChanged = true;
             }
         }
         for (size_t a = 0; a < spec.areas.size(); ++a) {
             if (!isOpen[a] || isDone[a]) continue;
             const MapSpec::Area& area = spec.areas[a];
-            bool allFightsDone =
+            bool isAllFightsDone =
                 std::all_of(area.hexes.begin(), area.hexes.end(), [&](const MapSpec::Hex& h) {
                     return !h.isFightHex || hexes[hexIdx.at(h.saveID)].isComplete;
                 });
-            if (!allFightsDone) continue;
+            if (!isAllFightsDone) continue;
             isDone[a] = true;
-            changed = true;
+            isChanged = true;
             if (spec.completeNonFightHexesOnFighsComplete)
                 for (const auto& h : area.hexes)
                     if (!hexes[hexIdx.at(h.saveID)].isComplete) completeHex(hexIdx.at(h.saveID));
@@ -378,11 +378,11 @@ void MapContent::validate(const MapSpec& spec, ContentErrors& errors) {
     std::unordered_map<std::string, std::string> areaAt;
     std::unordered_map<std::string, std::string> hexAt;
     std::map<std::pair<int, int>, std::string> cellAt;
-    bool anyOpen = false;
+    bool isAnyOpen = false;
     for (size_t a = 0; a < spec.areas.size(); ++a) {
         const MapSpec::Area& area = spec.areas[a];
         const std::string ap = areaPath(a);
-        if (!area.lockedByDefault) anyOpen = true;
+        if (!area.lockedByDefault) isAnyOpen = true;
         if (area.name.empty()) {
             errors.add(file, ap + ".name", "is empty");
         } else if (auto [it, isNew] = areaAt.emplace(area.name, ap); !isNew) {
@@ -418,7 +418,8 @@ void MapContent::validate(const MapSpec& spec, ContentErrors& errors) {
             }
         }
     }
-    if (!anyOpen) errors.add(file, "areas", "no area has \"lockedByDefault\": false, so the map never opens");
+    if (!isAnyOpen)
+        errors.add(file, "areas", "no area has \"lockedByDefault\": false, so the map never opens");
 
     for (size_t a = 0; a < spec.areas.size(); ++a) {
         const MapSpec::Area& area = spec.areas[a];

@@ -113,10 +113,10 @@ void GameMap::runPendingCompletion() {
 void GameMap::update() {
     if (GameMapsManager::IsClosing()) return;
     if (!mapCompleted && !mapHexesAreas.empty()) {
-        bool allCompleted = true;
+        bool isAllCompleted = true;
         for (const auto& area : mapHexesAreas)
-            if (area && !area->isCompleted) allCompleted = false;
-        if (allCompleted) {
+            if (area && !area->isCompleted) isAllCompleted = false;
+        if (isAllCompleted) {
             mapCompleted = true;
             engine::tween::delayedCall(this, 1.f, [this] { GameMapsManager::OnGameMapComplete(this); });
         }

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/StoredSettings.h"
@@ -34,15 +35,15 @@ engine::ProcessState::Registrar resetStatics([] {
     GameMapsManager::mapScenePath.clear();
     GameMapsManager::wasOpenFromGame = false;
     GameMapsManager::isLoadingMap = false;
-    GameMapsManager::hasUnsavedMapChanges = false;
+    GameMapsManager::isMapSavePending = false;
 });
 
 constexpr float kSwitchSeconds = 1.2f;
 const engine::Vec3 kNextMapStep{100.f, 0.f, 0.f};
 
 void flushMapSaves() {
-    if (!GameMapsManager::hasUnsavedMapChanges) return;
-    GameMapsManager::hasUnsavedMapChanges = false;
+    if (!GameMapsManager::isMapSavePending) return;
+    GameMapsManager::isMapSavePending = false;
     StoredSettings::save();
 }
 }  // namespace
@@ -103,7 +104,7 @@ bool GameMapsManager::IsClosing() {
 }
 
 void GameMapsManager::saveSoon() {
-    hasUnsavedMapChanges = true;
+    isMapSavePending = true;
 }
 
 void GameMapsManager::awake() {
@@ -173,7 +174,8 @@ void GameMapsManager::lateUpdate() {
 }
 
 void GameMapsManager::onDestroy() {
-    flushMapSaves();
+    // Unloaded with the map scene; at shutdown only a clean exit saves.
+    if (engine::Runtime::get().isInFrame()) flushMapSaves();
     // A switch cut short by the map closing must not leave the flag set for the next map.
     isMapIslandsChanging = false;
 }

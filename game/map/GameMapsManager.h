@@ -40,7 +40,7 @@ public:
     static inline bool wasOpenFromGame{false};
     static inline bool isLoadingMap{false};
     // Map writes not yet flushed to disk.
-    static inline bool hasUnsavedMapChanges{false};
+    static inline bool isMapSavePending{false};
 
     static constexpr int kMapSceneIndex = 2;
     static constexpr int kGameSceneIndex = 1;

@@ -27,15 +27,15 @@ void MapHexesArea::start() {
 void MapHexesArea::init() {
     if (inited) return;
     inited = true;
-    bool anyStored = false;
-    bool allComplete = true;
+    bool isAnyStored = false;
+    bool isAllComplete = true;
     for (const auto& hex : hexes) {
         if (!hex) continue;
-        if (hex->initFromSave()) anyStored = true;
-        if (!hex->isComplete) allComplete = false;
+        if (hex->initFromSave()) isAnyStored = true;
+        if (!hex->isComplete) isAllComplete = false;
     }
-    if (allComplete) setComplete(true);
-    if (anyStored) {
+    if (isAllComplete) setComplete(true);
+    if (isAnyStored) {
         // Open, but its hexes without a stored state stay as they are.
         isLocked = false;
     } else if (!lockedByDefault) {
