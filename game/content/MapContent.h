@@ -1,4 +1,13 @@
 // MapContent: the map templates (hexes, areas, camera) and the map scene.
+//
+// A map file, assets/maps/<name>.json (maps are played in file-name order):
+//   {"name": "Green Vale", "background": "#2e6f8e",
+//    "camera": {"position": [x, y, z], "lookAt": [x, y, z], "fieldOfView": 40},
+//    "areas": [{"name": "Meadow", "lockedByDefault": false, "color": "#8fd16a",
+//               "nextAreas": ["Old Woods"], "firstAreaMapHexes": ["gv_m2"],
+//               "hexes": [{"saveID": "gv_m2", "q": 1, "r": 0, "isFightHex": true, "nextMapHexes": ["gv_m5"]},
+//                         {"saveID": "gv_m1", "q": 0, "r": 0, "scenery": "house"}, ...]}, ...]}
+// saveIDs are the stored-settings keys of the hexes; areas are linked by name, hexes by saveID.
 #pragma once
 
 #include <filesystem>
