@@ -79,7 +79,7 @@ std::string hexPath(size_t a, size_t h) {
     return areaPath(a) + ".hexes[" + std::to_string(h) + "]";
 }
 
-// Reads JSON fields into a spec, naming the field of every problem.
+// Reads JSON fields into a map record, naming the field of every problem.
 class FieldReader {
 public:
     FieldReader(std::string file, ContentErrors& errors) : file(std::move(file)), errors(errors) {}
@@ -190,7 +190,7 @@ private:
 
 // Plays the unlock rules on a fresh map, clicking every playable fight hex, and names the
 // areas that never complete.
-void checkCompletable(const MapSpec& spec, const std::string& file, ContentErrors& errors) {
+void checkCompletable(const MapSpec& def, const std::string& file, ContentErrors& errors) {
     struct HexState {
         const MapSpec::Hex* hex;
         size_t area;
@@ -199,14 +199,14 @@ void checkCompletable(const MapSpec& spec, const std::string& file, ContentError
     std::vector<HexState> hexes;
     std::unordered_map<std::string, size_t> hexIdx;
     std::unordered_map<std::string, size_t> areaIdx;
-    for (size_t a = 0; a < spec.areas.size(); ++a) {
-        areaIdx.emplace(spec.areas[a].name, a);
-        for (const auto& h : spec.areas[a].hexes) {
+    for (size_t a = 0; a < def.areas.size(); ++a) {
+        areaIdx.emplace(def.areas[a].name, a);
+        for (const auto& h : def.areas[a].hexes) {
             hexIdx.emplace(h.saveID, hexes.size());
             hexes.push_back({&h, a});
         }
     }
-    std::vector<bool> isOpen(spec.areas.size(), false), isDone(spec.areas.size(), false);
+    std::vector<bool> isOpen(def.areas.size(), false), isDone(def.areas.size(), false);
 
     auto unlockHex = [&](size_t i) {
         hexes[i].isUnlocked = true;
@@ -220,7 +220,7 @@ void checkCompletable(const MapSpec& spec, const std::string& file, ContentError
     auto openArea = [&](size_t a) {
         if (isOpen[a]) return;
         isOpen[a] = true;
-        const MapSpec::Area& area = spec.areas[a];
+        const MapSpec::Area& area = def.areas[a];
         for (const auto& h : area.hexes) hexes[hexIdx.at(h.saveID)].isAvailable = true;
         if (!area.firstAreaMapHexes.empty()) {
             for (const auto& id : area.firstAreaMapHexes) unlockHex(hexIdx.at(id));
@@ -229,8 +229,8 @@ void checkCompletable(const MapSpec& spec, const std::string& file, ContentError
         }
     };
 
-    for (size_t a = 0; a < spec.areas.size(); ++a)
-        if (!spec.areas[a].lockedByDefault) openArea(a);
+    for (size_t a = 0; a < def.areas.size(); ++a)
+        if (!def.areas[a].lockedByDefault) openArea(a);
     for (bool isChanged = true; isChanged;) {
         isChanged = false;
         for (size_t i = 0; i < hexes.size(); ++i) {
@@ -239,9 +239,9 @@ void checkCompletable(const MapSpec& spec, const std::string& file, ContentError
                 isChanged = true;
             }
         }
-        for (size_t a = 0; a < spec.areas.size(); ++a) {
+        for (size_t a = 0; a < def.areas.size(); ++a) {
             if (!isOpen[a] || isDone[a]) continue;
-            const MapSpec::Area& area = spec.areas[a];
+            const MapSpec::Area& area = def.areas[a];
             bool isAllFightsDone =
                 std::all_of(area.hexes.begin(), area.hexes.end(), [&](const MapSpec::Hex& h) {
                     return !h.isFightHex || hexes[hexIdx.at(h.saveID)].isComplete;
@@ -249,16 +249,16 @@ void checkCompletable(const MapSpec& spec, const std::string& file, ContentError
             if (!isAllFightsDone) continue;
             isDone[a] = true;
             isChanged = true;
-            if (spec.completeNonFightHexesOnFighsComplete)
+            if (def.completeNonFightHexesOnFighsComplete)
                 for (const auto& h : area.hexes)
                     if (!hexes[hexIdx.at(h.saveID)].isComplete) completeHex(hexIdx.at(h.saveID));
             for (const auto& next : area.nextAreas) openArea(areaIdx.at(next));
         }
     }
 
-    for (size_t a = 0; a < spec.areas.size(); ++a) {
+    for (size_t a = 0; a < def.areas.size(); ++a) {
         if (isDone[a]) continue;
-        const MapSpec::Area& area = spec.areas[a];
+        const MapSpec::Area& area = def.areas[a];
         std::string where = areaPath(a) + " (" + quoted(area.name) + ")";
         if (!isOpen[a]) {
             errors.add(file, where, "never opens: no completed area lists it in \"nextAreas\"");
@@ -300,17 +300,17 @@ std::optional<MapSpec> MapContent::parseMap(const std::string& jsonText, const s
         in.error("", "is not a JSON object");
         return std::nullopt;
     }
-    MapSpec spec;
-    spec.sourceName = file;
-    in.read(j, "name", "name", spec.name, true);
-    in.read(j, "background", "background", spec.background, false);
+    MapSpec def;
+    def.sourceName = file;
+    in.read(j, "name", "name", def.name, true);
+    in.read(j, "background", "background", def.background, false);
     in.read(j, "completeNonFightHexesOnFighsComplete", "completeNonFightHexesOnFighsComplete",
-            spec.completeNonFightHexesOnFighsComplete, false);
+            def.completeNonFightHexesOnFighsComplete, false);
     if (const Json* cam = in.find(j, "camera", "camera", true)) {
         if (cam->is_object()) {
-            in.read(*cam, "position", "camera.position", spec.cameraPosition, true);
-            in.read(*cam, "lookAt", "camera.lookAt", spec.cameraLookAt, true);
-            in.read(*cam, "fieldOfView", "camera.fieldOfView", spec.cameraFieldOfView, true);
+            in.read(*cam, "position", "camera.position", def.cameraPosition, true);
+            in.read(*cam, "lookAt", "camera.lookAt", def.cameraLookAt, true);
+            in.read(*cam, "fieldOfView", "camera.fieldOfView", def.cameraFieldOfView, true);
         } else {
             in.error("camera", "must be an object with \"position\", \"lookAt\" and \"fieldOfView\"");
         }
@@ -354,33 +354,33 @@ std::optional<MapSpec> MapContent::parseMap(const std::string& jsonText, const s
             in.read(hj, "scenery", hp + ".scenery", hex.scenery, false);
             area.hexes.push_back(std::move(hex));
         }
-        spec.areas.push_back(std::move(area));
+        def.areas.push_back(std::move(area));
     }
     if (in.errorCount() > 0) return std::nullopt;
     size_t before = errors.size();
-    validate(spec, errors);
+    validate(def, errors);
     if (errors.size() > before) return std::nullopt;
-    return spec;
+    return def;
 }
 
-void MapContent::validate(const MapSpec& spec, ContentErrors& errors) {
-    const std::string& file = spec.sourceName;
+void MapContent::validate(const MapSpec& def, ContentErrors& errors) {
+    const std::string& file = def.sourceName;
     const size_t before = errors.size();
-    if (spec.areas.empty()) {
+    if (def.areas.empty()) {
         errors.add(file, "areas", "the map has no areas");
         return;
     }
-    if (!(spec.cameraFieldOfView > 1.f && spec.cameraFieldOfView < 179.f))
+    if (!(def.cameraFieldOfView > 1.f && def.cameraFieldOfView < 179.f))
         errors.add(file, "camera.fieldOfView", "must lie between 1 and 179 degrees");
-    if (glm::length(spec.cameraLookAt - spec.cameraPosition) < 1e-3f)
+    if (glm::length(def.cameraLookAt - def.cameraPosition) < 1e-3f)
         errors.add(file, "camera.lookAt", "must differ from camera.position");
 
     std::unordered_map<std::string, std::string> areaAt;
     std::unordered_map<std::string, std::string> hexAt;
     std::map<std::pair<int, int>, std::string> cellAt;
     bool isAnyOpen = false;
-    for (size_t a = 0; a < spec.areas.size(); ++a) {
-        const MapSpec::Area& area = spec.areas[a];
+    for (size_t a = 0; a < def.areas.size(); ++a) {
+        const MapSpec::Area& area = def.areas[a];
         const std::string ap = areaPath(a);
         if (!area.lockedByDefault) isAnyOpen = true;
         if (area.name.empty()) {
@@ -421,8 +421,8 @@ void MapContent::validate(const MapSpec& spec, ContentErrors& errors) {
     if (!isAnyOpen)
         errors.add(file, "areas", "no area has \"lockedByDefault\": false, so the map never opens");
 
-    for (size_t a = 0; a < spec.areas.size(); ++a) {
-        const MapSpec::Area& area = spec.areas[a];
+    for (size_t a = 0; a < def.areas.size(); ++a) {
+        const MapSpec::Area& area = def.areas[a];
         const std::string ap = areaPath(a);
         for (size_t i = 0; i < area.nextAreas.size(); ++i)
             if (!areaAt.count(area.nextAreas[i]))
@@ -441,7 +441,7 @@ void MapContent::validate(const MapSpec& spec, ContentErrors& errors) {
         }
     }
     // The play-through needs every name to resolve.
-    if (errors.size() == before) checkCompletable(spec, file, errors);
+    if (errors.size() == before) checkCompletable(def, file, errors);
 }
 
 void MapContent::loadMaps(const std::filesystem::path& assetsDir, GameContent& content,
@@ -470,7 +470,7 @@ void MapContent::loadMaps(const std::filesystem::path& assetsDir, GameContent& c
         }
         std::stringstream text;
         text << stream.rdbuf();
-        if (auto spec = parseMap(text.str(), file, errors)) content.maps.push_back(std::move(*spec));
+        if (auto def = parseMap(text.str(), file, errors)) content.maps.push_back(std::move(*def));
     }
 }
 
@@ -590,17 +590,17 @@ std::vector<Part> fogParts(std::vector<Part> parts) {
     return parts;
 }
 
-void buildHexLooks(Palette& palette, engine::Transform* hex, const MapSpec::Hex& spec, Color area) {
+void buildHexLooks(Palette& palette, engine::Transform* hex, const MapSpec::Hex& def, Color area) {
     using P = PrimitiveType;
     addMesh(palette, hex, "Base",
             {P::HexPrism, {0.f, -0.35f, 0.f}, {1.9f, 0.5f, 1.9f}, mix(area, kEarth, 0.65f)});
 
-    const Color complete = spec.isFightHex ? area : sceneryTile(spec.scenery).value_or(area);
+    const Color complete = def.isFightHex ? area : sceneryTile(def.scenery).value_or(area);
     const Color unlocked = mix(complete, Color::white(), 0.22f);
     const Color locked = mix(complete, kLockGrey, 0.55f);
     const Color unavailable = fogged(complete);
-    if (!spec.isFightHex) {
-        std::vector<Part> parts = sceneryParts(spec.scenery);
+    if (!def.isFightHex) {
+        std::vector<Part> parts = sceneryParts(def.scenery);
         addState(palette, hex, "CompleteState", complete, parts);
         addState(palette, hex, "UnlockedState", unlocked, parts);
         addState(palette, hex, "LockedState", locked, fogParts(parts));
@@ -652,57 +652,57 @@ void addTitle(engine::Transform* parent, const std::string& text) {
 
 }  // namespace
 
-GameObject* MapContent::buildTemplate(const MapSpec& spec) {
+GameObject* MapContent::buildTemplate(const MapSpec& def) {
     Palette palette;
-    GameObject* root = GameObject::create("Map " + spec.name);
+    GameObject* root = GameObject::create("Map " + def.name);
     auto* map = root->addComponent<GameMap>();
-    map->completeNonFightHexesOnFighsComplete = spec.completeNonFightHexesOnFighsComplete;
+    map->completeNonFightHexesOnFighsComplete = def.completeNonFightHexesOnFighsComplete;
 
     GameObject* camObject = GameObject::create("MapCamera", root->transform());
-    camObject->transform()->setPosition(spec.cameraPosition);
-    camObject->transform()->lookAt(spec.cameraLookAt);
+    camObject->transform()->setPosition(def.cameraPosition);
+    camObject->transform()->lookAt(def.cameraLookAt);
     auto* cam = camObject->addComponent<engine::Camera>();
-    cam->setFieldOfView(spec.cameraFieldOfView);
+    cam->setFieldOfView(def.cameraFieldOfView);
     cam->setClearFlags(engine::CameraClearFlags::SolidColor);
-    cam->setBackgroundColor(spec.background);
+    cam->setBackgroundColor(def.background);
     cam->setDepth(10.f);
 
-    addTitle(root->transform(), spec.name);
+    addTitle(root->transform(), def.name);
 
     std::unordered_map<std::string, MapHex*> hexes;
     std::unordered_map<std::string, MapHexesArea*> areas;
-    for (const auto& areaSpec : spec.areas) {
-        GameObject* areaObject = GameObject::create("Area " + areaSpec.name, root->transform());
+    for (const auto& areaDef : def.areas) {
+        GameObject* areaObject = GameObject::create("Area " + areaDef.name, root->transform());
         auto* area = areaObject->addComponent<MapHexesArea>();
-        area->lockedByDefault = areaSpec.lockedByDefault;
+        area->lockedByDefault = areaDef.lockedByDefault;
         auto* outline = areaObject->addComponent<engine::OutlineHighlight>();
-        outline->setColor(mix(areaSpec.color, Color::white(), 0.6f).withAlpha(0.9f));
+        outline->setColor(mix(areaDef.color, Color::white(), 0.6f).withAlpha(0.9f));
         outline->setWidth(3.f);
-        areas.emplace(areaSpec.name, area);
-        for (const auto& hexSpec : areaSpec.hexes) {
-            GameObject* hexObject = GameObject::create("Hex " + hexSpec.saveID, areaObject->transform());
-            hexObject->transform()->setLocalPosition(hexPosition(hexSpec.q, hexSpec.r));
+        areas.emplace(areaDef.name, area);
+        for (const auto& hexDef : areaDef.hexes) {
+            GameObject* hexObject = GameObject::create("Hex " + hexDef.saveID, areaObject->transform());
+            hexObject->transform()->setLocalPosition(hexPosition(hexDef.q, hexDef.r));
             auto* hex = hexObject->addComponent<MapHex>();
-            hex->isFightHex = hexSpec.isFightHex;
-            hex->saveID = hexSpec.saveID;
+            hex->isFightHex = hexDef.isFightHex;
+            hex->saveID = hexDef.saveID;
             // Covers the hex's own cell of the grid: neighbouring boxes touch but never overlap.
             auto* box = hexObject->addComponent<engine::BoxCollider>();
             box->setIsTrigger(true);
             box->setSize({kSqrt3 * kHexRadius, 0.8f, 1.5f * kHexRadius});
             box->setCenter({0.f, 0.2f, 0.f});
-            buildHexLooks(palette, hexObject->transform(), hexSpec, areaSpec.color);
-            hexes.emplace(hexSpec.saveID, hex);
+            buildHexLooks(palette, hexObject->transform(), hexDef, areaDef.color);
+            hexes.emplace(hexDef.saveID, hex);
         }
     }
-    for (const auto& areaSpec : spec.areas) {
-        MapHexesArea* area = areas.at(areaSpec.name);
-        for (const auto& name : areaSpec.nextAreas)
+    for (const auto& areaDef : def.areas) {
+        MapHexesArea* area = areas.at(areaDef.name);
+        for (const auto& name : areaDef.nextAreas)
             if (auto it = areas.find(name); it != areas.end()) area->nextAreas.emplace_back(it->second);
-        for (const auto& id : areaSpec.firstAreaMapHexes)
+        for (const auto& id : areaDef.firstAreaMapHexes)
             if (auto it = hexes.find(id); it != hexes.end()) area->firstAreaMapHexes.emplace_back(it->second);
-        for (const auto& hexSpec : areaSpec.hexes) {
-            MapHex* hex = hexes.at(hexSpec.saveID);
-            for (const auto& id : hexSpec.nextMapHexes)
+        for (const auto& hexDef : areaDef.hexes) {
+            MapHex* hex = hexes.at(hexDef.saveID);
+            for (const auto& id : hexDef.nextMapHexes)
                 if (auto it = hexes.find(id); it != hexes.end()) hex->nextMapHexes.emplace_back(it->second);
         }
     }
@@ -710,7 +710,7 @@ GameObject* MapContent::buildTemplate(const MapSpec& spec) {
 }
 
 void MapContent::buildTemplates(const GameContent& content, AssetLibrary& library) {
-    for (const MapSpec& spec : content.maps) library.gameMapsPrefabs.emplace_back(buildTemplate(spec));
+    for (const MapSpec& def : content.maps) library.gameMapsPrefabs.emplace_back(buildTemplate(def));
 }
 
 void MapContent::buildMapScene(engine::SceneBuild& build) {

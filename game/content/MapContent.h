@@ -44,12 +44,12 @@ public:
                                            ContentErrors& errors);
     // The checks of parseMap on a map already in memory: ids, links, areas, and whether the
     // unlock rules can complete every area.
-    static void validate(const MapSpec& spec, ContentErrors& errors);
+    static void validate(const MapSpec& def, ContentErrors& errors);
 
     // Builds every map into library.gameMapsPrefabs, in the scene being created into.
     static void buildTemplates(const GameContent& content, AssetLibrary& library);
     // One map template: a GameMap root with its camera, title, areas and hexes.
-    static engine::GameObject* buildTemplate(const MapSpec& spec);
+    static engine::GameObject* buildTemplate(const MapSpec& def);
     // The centre of the hex at axial (q, r), on the map's ground plane.
     static engine::Vec3 hexPosition(int q, int r);
 

@@ -61,9 +61,9 @@ void addScreenImage(Transform* parent, const std::string& name, bool isActive, b
 
 class GameMapTest : public testsupport::EngineTest {
 protected:
-    void useMaps(const std::vector<game::MapSpec>& specs) {
+    void useMaps(const std::vector<game::MapSpec>& defs) {
         templates.clear();
-        for (const auto& s : specs) templates.emplace_back(maptest::buildTemplate(s));
+        for (const auto& s : defs) templates.emplace_back(maptest::buildTemplate(s));
         maptest::registerScenes(templates);
     }
     // The level is loaded, then its controller opens the map over it.
@@ -122,9 +122,9 @@ TEST_F(GameMapTest, OpeningHidesTheLevelAndShowsTheMapOverItFarAway) {
 }
 
 TEST_F(GameMapTest, OnlyAReleaseOverAPlayableFightHexIsAClickAndOnlyWhenNothingElseHolds) {
-    game::MapSpec spec = field("a");
+    game::MapSpec def = field("a");
     useMaps({});
-    GameObject* tmpl = maptest::buildTemplate(spec);
+    GameObject* tmpl = maptest::buildTemplate(def);
     {
         SceneManager::CreationScope scope(SceneManager::assetScene());
         addScreenImage(tmpl->transform(), "Blocker", false, true);

@@ -76,9 +76,9 @@ Color tileColor(const GameObject* state) {
 
 TEST_F(MapContentTest, EveryHexHasFourDistinctStatesAndAClickColliderAndEveryAreaAnOutline) {
     ContentErrors errors;
-    for (const MapSpec& spec : shippedMaps(errors)) {
-        SCOPED_TRACE(spec.sourceName);
-        GameObject* root = maptest::instantiate(spec);
+    for (const MapSpec& def : shippedMaps(errors)) {
+        SCOPED_TRACE(def.sourceName);
+        GameObject* root = maptest::instantiate(def);
         EXPECT_NE(root->getComponent<game::GameMap>(), nullptr);
         EXPECT_NE(root->getComponentInChildren<Camera>(), nullptr);
         for (auto* area : root->getComponentsInChildren<game::MapHexesArea>()) {
@@ -110,9 +110,9 @@ TEST_F(MapContentTest, EachMapCameraShowsEveryHexLargeEnoughToTapAndClearOfTheTi
     ASSERT_EQ(Screen::height(), 1920);
     const float minPixels = 0.7f / 2.54f * 440.f;
     ContentErrors errors;
-    for (const MapSpec& spec : shippedMaps(errors)) {
-        SCOPED_TRACE(spec.sourceName);
-        GameObject* root = maptest::instantiate(spec);
+    for (const MapSpec& def : shippedMaps(errors)) {
+        SCOPED_TRACE(def.sourceName);
+        GameObject* root = maptest::instantiate(def);
         rt.frames(1);
         Camera* cam = root->getComponentInChildren<Camera>();
         auto* title = maptest::named<RectTransform>(root, "TitleBar");
@@ -212,8 +212,8 @@ TEST_F(MapContentTest, BadMapsAreRefusedWithTheFileAndFieldNamed) {
     };
     for (const Case& c : cases) {
         ContentErrors errors;
-        auto spec = MapContent::parseMap(c.json, "assets/maps/bad.json", errors);
-        EXPECT_FALSE(spec.has_value()) << c.what;
+        auto def = MapContent::parseMap(c.json, "assets/maps/bad.json", errors);
+        EXPECT_FALSE(def.has_value()) << c.what;
         EXPECT_TRUE(errors.contains(c.message)) << c.what << "\n" << errors.text();
     }
 

@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(errors.empty()) << errors.text();
         maps = content.maps;
         std::vector<Ref<GameObject>> templates;
-        for (const auto& spec : maps) templates.emplace_back(maptest::buildTemplate(spec));
+        for (const auto& def : maps) templates.emplace_back(maptest::buildTemplate(def));
         maptest::registerScenes(templates);
     }
 

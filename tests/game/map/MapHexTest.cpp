@@ -41,8 +41,8 @@ game::MapSpec threeAreas() {
 
 class MapHexTest : public testsupport::EngineTest {
 protected:
-    GameObject* open(const game::MapSpec& spec) {
-        root = maptest::instantiate(spec);
+    GameObject* open(const game::MapSpec& def) {
+        root = maptest::instantiate(def);
         rt.frames(1);
         return root.get();
     }
@@ -143,9 +143,9 @@ TEST_F(MapHexTest, OpeningAnAreaWithoutFirstHexesUnlocksItsFirstHexInChildOrder)
 }
 
 TEST_F(MapHexTest, CompletingAHexUnlocksNeighboursInAClosedAreaWhileTheAreaStaysClosed) {
-    game::MapSpec spec = threeAreas();
-    spec.areas[0].hexes[1].nextMapHexes = {"h2"};
-    open(spec);
+    game::MapSpec def = threeAreas();
+    def.areas[0].hexes[1].nextMapHexes = {"h2"};
+    open(def);
     h("m1")->setComplete(true);
     h("m2")->setComplete(true);
     EXPECT_FALSE(h("h2")->isLocked);
@@ -155,9 +155,9 @@ TEST_F(MapHexTest, CompletingAHexUnlocksNeighboursInAClosedAreaWhileTheAreaStays
 }
 
 TEST_F(MapHexTest, AnOpenAreaWithoutFightHexesCompletesInItsFirstFrame) {
-    game::MapSpec spec = threeAreas();
-    spec.areas.insert(spec.areas.begin(), maptest::area("Shore", false, {scenery("s1", 0, -1, "water")}));
-    open(spec);
+    game::MapSpec def = threeAreas();
+    def.areas.insert(def.areas.begin(), maptest::area("Shore", false, {scenery("s1", 0, -1, "water")}));
+    open(def);
     rt.frames(1);
     EXPECT_TRUE(a("Shore")->isCompleted);
     EXPECT_EQ(stored("s1"), 2);

@@ -1,4 +1,4 @@
-// Small maps for the map tests: specs written in code, built with the game's own template
+// Small maps for the map tests: defs written in code, built with the game's own template
 // builder, and stand-ins for the game scene's objects that the map hides.
 #pragma once
 
@@ -64,14 +64,14 @@ inline game::MapSpec map(std::string name, std::vector<game::MapSpec::Area> area
 }
 
 // A template in the asset scene, as the content builds it.
-inline engine::GameObject* buildTemplate(const game::MapSpec& spec) {
+inline engine::GameObject* buildTemplate(const game::MapSpec& def) {
     engine::SceneManager::CreationScope scope(engine::SceneManager::assetScene());
-    return game::MapContent::buildTemplate(spec);
+    return game::MapContent::buildTemplate(def);
 }
 
 // A live copy in the active scene; its hexes and areas are awake, its areas start next frame.
-inline engine::GameObject* instantiate(const game::MapSpec& spec) {
-    return engine::Object::instantiate(buildTemplate(spec));
+inline engine::GameObject* instantiate(const game::MapSpec& def) {
+    return engine::Object::instantiate(buildTemplate(def));
 }
 
 template <class T>
