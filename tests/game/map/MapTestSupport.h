@@ -1,4 +1,4 @@
-// Small maps for the map tests: defs written in code, built with the game's own template
+// Small maps for the map tests: map records written in code, built with the game's own template
 // builder, and stand-ins for the game scene's objects that the map hides.
 #pragma once
 
