@@ -1,7 +1,6 @@
 #include "game/content/MapContent.h"
 
 #include <algorithm>
-#include <array>
 #include <fstream>
 #include <map>
 #include <memory>
