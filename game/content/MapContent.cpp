@@ -1,13 +1,757 @@
 #include "game/content/MapContent.h"
 
-#include <type_traits>
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <tuple>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OutlineHighlight.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/content/AssetLibrary.h"
+#include "game/content/GameContent.h"
+#include "game/map/GameMap.h"
+#include "game/map/GameMapsManager.h"
+#include "game/map/MapClickTutorial.h"
+#include "game/map/MapHex.h"
+#include "game/map/MapHexesArea.h"
 
 namespace game {
 
-void MapContent::loadMaps(const std::filesystem::path& assetsDir, GameContent& content, ContentErrors& errors) { (void)assetsDir; (void)content; (void)errors; }
+using engine::Color;
+using engine::GameObject;
+using engine::PrimitiveType;
+using engine::Vec3;
 
-void MapContent::buildTemplates(const GameContent& content, AssetLibrary& library) { (void)content; (void)library; }
+namespace {
 
-void MapContent::buildMapScene(engine::SceneBuild& build) { (void)build; }
+using Json = nlohmann::json;
+
+constexpr float kSqrt3 = 1.7320508f;
+
+// Keys the game keeps its own progress under: a hex stored there would overwrite it.
+const std::set<std::string, std::less<>> kReservedKeys = {
+    "Level",
+    "NumLevelsStart",
+    "x_NumMoney",
+    "NumKeys",
+    "lastLevelDataSelectLevel",
+    "lastPlayedLevelDataLevels",
+    "NeedSendLevelFinishEvent",
+    "ABTestIdx",
+    "LastABTestVer",
+    "CoinFlipTutorialWasShown",
+    "CardClickTutorialWasShown",
+    "GameMapHexCompletedSaveID",
+    "WasFirstLevelComplete",
+    "curGameMapIdx",
+    "GDPRSET",
+    "VibrationOn",
+};
+
+std::string quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+std::string areaPath(size_t a) {
+    return "areas[" + std::to_string(a) + "]";
+}
+std::string hexPath(size_t a, size_t h) {
+    return areaPath(a) + ".hexes[" + std::to_string(h) + "]";
+}
+
+// Reads JSON fields into a map record, naming the field of every problem.
+class FieldReader {
+public:
+    FieldReader(std::string file, ContentErrors& errors) : file(std::move(file)), errors(errors) {}
+
+    void error(const std::string& field, const std::string& reason) {
+        errors.add(file, field, reason);
+        ++count;
+    }
+    int errorCount() const { return count; }
+
+    const Json* find(const Json& obj, const char* key, const std::string& path, bool required) {
+        auto it = obj.find(key);
+        if (it == obj.end()) {
+            if (required) error(path, "is missing");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    void read(const Json& obj, const char* key, const std::string& path, std::string& out, bool required) {
+        if (const Json* v = find(obj, key, path, required)) {
+            if (v->is_string())
+                out = v->get<std::string>();
+            else
+                wrongType(path, "a string", *v);
+        }
+    }
+    void read(const Json& obj, const char* key, const std::string& path, bool& out, bool required) {
+        if (const Json* v = find(obj, key, path, required)) {
+            if (v->is_boolean())
+                out = v->get<bool>();
+            else
+                wrongType(path, "true or false", *v);
+        }
+    }
+    void read(const Json& obj, const char* key, const std::string& path, int& out, bool required) {
+        if (const Json* v = find(obj, key, path, required)) {
+            if (v->is_number_integer() && v->get<int64_t>() >= -100000 && v->get<int64_t>() <= 100000)
+                out = v->get<int>();
+            else
+                wrongType(path, "a whole number from -100000 to 100000", *v);
+        }
+    }
+    void read(const Json& obj, const char* key, const std::string& path, float& out, bool required) {
+        if (const Json* v = find(obj, key, path, required)) {
+            if (v->is_number())
+                out = v->get<float>();
+            else
+                wrongType(path, "a number", *v);
+        }
+    }
+    void read(const Json& obj, const char* key, const std::string& path, Vec3& out, bool required) {
+        if (const Json* v = find(obj, key, path, required)) {
+            if (v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() &&
+                (*v)[2].is_number())
+                out = Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
+            else
+                wrongType(path, "three numbers [x, y, z]", *v);
+        }
+    }
+    void read(const Json& obj, const char* key, const std::string& path, Color& out, bool required) {
+        if (const Json* v = find(obj, key, path, required)) {
+            if (!v->is_string() || !parseColor(v->get<std::string>(), out))
+                wrongType(path, "a colour \"#RRGGBB\"", *v);
+        }
+    }
+    void read(const Json& obj, const char* key, const std::string& path, std::vector<std::string>& out,
+              bool required) {
+        const Json* v = find(obj, key, path, required);
+        if (!v) return;
+        if (!v->is_array()) {
+            wrongType(path, "a list of names", *v);
+            return;
+        }
+        for (size_t i = 0; i < v->size(); ++i) {
+            const Json& item = (*v)[i];
+            if (item.is_string())
+                out.push_back(item.get<std::string>());
+            else
+                wrongType(path + "[" + std::to_string(i) + "]", "a name", item);
+        }
+    }
+
+private:
+    void wrongType(const std::string& path, const char* expected, const Json& v) {
+        error(path, std::string("must be ") + expected + " (is " + v.dump() + ")");
+    }
+    static bool parseColor(const std::string& text, Color& out) {
+        if (text.size() != 7 || text[0] != '#') return false;
+        uint32_t rgb = 0;
+        for (size_t i = 1; i < 7; ++i) {
+            char c = text[i];
+            int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+            if (digit < 0) return false;
+            rgb = rgb * 16 + uint32_t(digit);
+        }
+        out = Color::hex(rgb);
+        return true;
+    }
+
+    std::string file;
+    ContentErrors& errors;
+    int count = 0;
+};
+
+// Plays the unlock rules on a fresh map, clicking every playable fight hex, and names the
+// areas that never complete.
+void checkCompletable(const MapSpec& def, const std::string& file, ContentErrors& errors) {
+    struct HexState {
+        const MapSpec::Hex* hex;
+        size_t area;
+        bool isAvailable = false, isUnlocked = false, isComplete = false;
+    };
+    std::vector<HexState> hexes;
+    std::unordered_map<std::string, size_t> hexIdx;
+    std::unordered_map<std::string, size_t> areaIdx;
+    for (size_t a = 0; a < def.areas.size(); ++a) {
+        areaIdx.emplace(def.areas[a].name, a);
+        for (const auto& h : def.areas[a].hexes) {
+            hexIdx.emplace(h.saveID, hexes.size());
+            hexes.push_back({&h, a});
+        }
+    }
+    std::vector<bool> isOpen(def.areas.size(), false), isDone(def.areas.size(), false);
+
+    auto unlockHex = [&](size_t i) {
+        hexes[i].isUnlocked = true;
+        hexes[i].isAvailable = true;
+    };
+    auto completeHex = [&](size_t i) {
+        hexes[i].isComplete = true;
+        unlockHex(i);
+        for (const auto& next : hexes[i].hex->nextMapHexes) unlockHex(hexIdx.at(next));
+    };
+    auto openArea = [&](size_t a) {
+        if (isOpen[a]) return;
+        isOpen[a] = true;
+        const MapSpec::Area& area = def.areas[a];
+        for (const auto& h : area.hexes) hexes[hexIdx.at(h.saveID)].isAvailable = true;
+        if (!area.firstAreaMapHexes.empty()) {
+            for (const auto& id : area.firstAreaMapHexes) unlockHex(hexIdx.at(id));
+        } else if (!area.hexes.empty()) {
+            unlockHex(hexIdx.at(area.hexes.front().saveID));
+        }
+    };
+
+    for (size_t a = 0; a < def.areas.size(); ++a)
+        if (!def.areas[a].lockedByDefault) openArea(a);
+    for (bool isChanged = true; isChanged;) {
+        isChanged = false;
+        for (size_t i = 0; i < hexes.size(); ++i) {
+            if (hexes[i].hex->isFightHex && hexes[i].isUnlocked && !hexes[i].isComplete) {
+                completeHex(i);
+                isChanged = true;
+            }
+        }
+        for (size_t a = 0; a < def.areas.size(); ++a) {
+            if (!isOpen[a] || isDone[a]) continue;
+            const MapSpec::Area& area = def.areas[a];
+            bool isAllFightsDone =
+                std::all_of(area.hexes.begin(), area.hexes.end(), [&](const MapSpec::Hex& h) {
+                    return !h.isFightHex || hexes[hexIdx.at(h.saveID)].isComplete;
+                });
+            if (!isAllFightsDone) continue;
+            isDone[a] = true;
+            isChanged = true;
+            if (def.completeNonFightHexesOnFighsComplete)
+                for (const auto& h : area.hexes)
+                    if (!hexes[hexIdx.at(h.saveID)].isComplete) completeHex(hexIdx.at(h.saveID));
+            for (const auto& next : area.nextAreas) openArea(areaIdx.at(next));
+        }
+    }
+
+    for (size_t a = 0; a < def.areas.size(); ++a) {
+        if (isDone[a]) continue;
+        const MapSpec::Area& area = def.areas[a];
+        std::string where = areaPath(a) + " (" + quoted(area.name) + ")";
+        if (!isOpen[a]) {
+            errors.add(file, where, "never opens: no completed area lists it in \"nextAreas\"");
+            continue;
+        }
+        std::string stuck;
+        for (const auto& h : area.hexes)
+            if (h.isFightHex && !hexes[hexIdx.at(h.saveID)].isUnlocked)
+                stuck += (stuck.empty() ? "" : ", ") + quoted(h.saveID);
+        errors.add(file, where,
+                   "can never be completed: fight hexes " + stuck +
+                       " are never unlocked by \"firstAreaMapHexes\" or any \"nextMapHexes\"");
+    }
+}
+
+}  // namespace
+
+const std::vector<std::string>& MapContent::sceneryKinds() {
+    static const std::vector<std::string> kinds = {"tree",  "pine", "rock",     "house", "water",
+                                                   "tower", "dune", "mountain", "snow"};
+    return kinds;
+}
+
+engine::Vec3 MapContent::hexPosition(int q, int r) {
+    return {kHexRadius * kSqrt3 * (float(q) + float(r) * 0.5f), 0.f, kHexRadius * 1.5f * float(r)};
+}
+
+std::optional<MapSpec> MapContent::parseMap(const std::string& jsonText, const std::string& file,
+                                            ContentErrors& errors) {
+    Json j;
+    try {
+        j = Json::parse(jsonText);
+    } catch (const Json::parse_error& e) {
+        errors.add(file, "", std::string("is not valid JSON: ") + e.what());
+        return std::nullopt;
+    }
+    FieldReader in(file, errors);
+    if (!j.is_object()) {
+        in.error("", "is not a JSON object");
+        return std::nullopt;
+    }
+    MapSpec def;
+    def.sourceName = file;
+    in.read(j, "name", "name", def.name, true);
+    in.read(j, "background", "background", def.background, false);
+    in.read(j, "completeNonFightHexesOnFighsComplete", "completeNonFightHexesOnFighsComplete",
+            def.completeNonFightHexesOnFighsComplete, false);
+    if (const Json* cam = in.find(j, "camera", "camera", true)) {
+        if (cam->is_object()) {
+            in.read(*cam, "position", "camera.position", def.cameraPosition, true);
+            in.read(*cam, "lookAt", "camera.lookAt", def.cameraLookAt, true);
+            in.read(*cam, "fieldOfView", "camera.fieldOfView", def.cameraFieldOfView, true);
+        } else {
+            in.error("camera", "must be an object with \"position\", \"lookAt\" and \"fieldOfView\"");
+        }
+    }
+    const Json* areas = in.find(j, "areas", "areas", true);
+    if (areas && !areas->is_array()) {
+        in.error("areas", "must be a list of areas");
+        areas = nullptr;
+    }
+    for (size_t a = 0; areas && a < areas->size(); ++a) {
+        const Json& aj = (*areas)[a];
+        const std::string ap = areaPath(a);
+        if (!aj.is_object()) {
+            in.error(ap, "must be an object");
+            continue;
+        }
+        MapSpec::Area area;
+        in.read(aj, "name", ap + ".name", area.name, true);
+        in.read(aj, "lockedByDefault", ap + ".lockedByDefault", area.lockedByDefault, false);
+        in.read(aj, "color", ap + ".color", area.color, false);
+        in.read(aj, "nextAreas", ap + ".nextAreas", area.nextAreas, false);
+        in.read(aj, "firstAreaMapHexes", ap + ".firstAreaMapHexes", area.firstAreaMapHexes, false);
+        const Json* hexes = in.find(aj, "hexes", ap + ".hexes", true);
+        if (hexes && !hexes->is_array()) {
+            in.error(ap + ".hexes", "must be a list of hexes");
+            hexes = nullptr;
+        }
+        for (size_t h = 0; hexes && h < hexes->size(); ++h) {
+            const Json& hj = (*hexes)[h];
+            const std::string hp = hexPath(a, h);
+            if (!hj.is_object()) {
+                in.error(hp, "must be an object");
+                continue;
+            }
+            MapSpec::Hex hex;
+            in.read(hj, "saveID", hp + ".saveID", hex.saveID, true);
+            in.read(hj, "q", hp + ".q", hex.q, true);
+            in.read(hj, "r", hp + ".r", hex.r, true);
+            in.read(hj, "isFightHex", hp + ".isFightHex", hex.isFightHex, false);
+            in.read(hj, "nextMapHexes", hp + ".nextMapHexes", hex.nextMapHexes, false);
+            in.read(hj, "scenery", hp + ".scenery", hex.scenery, false);
+            area.hexes.push_back(std::move(hex));
+        }
+        def.areas.push_back(std::move(area));
+    }
+    if (in.errorCount() > 0) return std::nullopt;
+    size_t before = errors.size();
+    validate(def, errors);
+    if (errors.size() > before) return std::nullopt;
+    return def;
+}
+
+void MapContent::validate(const MapSpec& def, ContentErrors& errors) {
+    const std::string& file = def.sourceName;
+    const size_t before = errors.size();
+    if (def.areas.empty()) {
+        errors.add(file, "areas", "the map has no areas");
+        return;
+    }
+    if (!(def.cameraFieldOfView > 1.f && def.cameraFieldOfView < 179.f))
+        errors.add(file, "camera.fieldOfView", "must lie between 1 and 179 degrees");
+    if (glm::length(def.cameraLookAt - def.cameraPosition) < 1e-3f)
+        errors.add(file, "camera.lookAt", "must differ from camera.position");
+
+    std::unordered_map<std::string, std::string> areaAt;
+    std::unordered_map<std::string, std::string> hexAt;
+    std::map<std::pair<int, int>, std::string> cellAt;
+    bool isAnyOpen = false;
+    for (size_t a = 0; a < def.areas.size(); ++a) {
+        const MapSpec::Area& area = def.areas[a];
+        const std::string ap = areaPath(a);
+        if (!area.lockedByDefault) isAnyOpen = true;
+        if (area.name.empty()) {
+            errors.add(file, ap + ".name", "is empty");
+        } else if (auto [it, isNew] = areaAt.emplace(area.name, ap); !isNew) {
+            errors.add(file, ap + ".name",
+                       quoted(area.name) + " is used twice (first at " + it->second + ")");
+        }
+        if (area.hexes.empty()) errors.add(file, ap + ".hexes", "the area has no hexes");
+        for (size_t h = 0; h < area.hexes.size(); ++h) {
+            const MapSpec::Hex& hex = area.hexes[h];
+            const std::string hp = hexPath(a, h);
+            if (hex.saveID.empty()) {
+                errors.add(file, hp + ".saveID", "is empty");
+            } else if (kReservedKeys.count(hex.saveID)) {
+                errors.add(file, hp + ".saveID",
+                           quoted(hex.saveID) + " is a key the game stores its own progress under");
+            } else if (auto [it, isNew] = hexAt.emplace(hex.saveID, hp); !isNew) {
+                errors.add(file, hp + ".saveID",
+                           quoted(hex.saveID) + " is used twice (first at " + it->second + ")");
+            }
+            if (auto [it, isNew] = cellAt.emplace(std::pair{hex.q, hex.r}, hp); !isNew)
+                errors.add(file, hp,
+                           "cell (" + std::to_string(hex.q) + ", " + std::to_string(hex.r) +
+                               ") is taken by " + it->second + " already");
+            if (!hex.scenery.empty()) {
+                const auto& kinds = sceneryKinds();
+                if (hex.isFightHex) {
+                    errors.add(file, hp + ".scenery", "a fight hex shows no scenery");
+                } else if (std::find(kinds.begin(), kinds.end(), hex.scenery) == kinds.end()) {
+                    std::string known;
+                    for (const auto& k : kinds) known += (known.empty() ? "" : ", ") + k;
+                    errors.add(file, hp + ".scenery", quoted(hex.scenery) + " is not one of " + known);
+                }
+            }
+        }
+    }
+    if (!isAnyOpen)
+        errors.add(file, "areas", "no area has \"lockedByDefault\": false, so the map never opens");
+
+    for (size_t a = 0; a < def.areas.size(); ++a) {
+        const MapSpec::Area& area = def.areas[a];
+        const std::string ap = areaPath(a);
+        for (size_t i = 0; i < area.nextAreas.size(); ++i)
+            if (!areaAt.count(area.nextAreas[i]))
+                errors.add(file, ap + ".nextAreas[" + std::to_string(i) + "]",
+                           quoted(area.nextAreas[i]) + " names no area of this map");
+        for (size_t i = 0; i < area.firstAreaMapHexes.size(); ++i)
+            if (!hexAt.count(area.firstAreaMapHexes[i]))
+                errors.add(file, ap + ".firstAreaMapHexes[" + std::to_string(i) + "]",
+                           quoted(area.firstAreaMapHexes[i]) + " names no hex of this map");
+        for (size_t h = 0; h < area.hexes.size(); ++h) {
+            const auto& next = area.hexes[h].nextMapHexes;
+            for (size_t i = 0; i < next.size(); ++i)
+                if (!hexAt.count(next[i]))
+                    errors.add(file, hexPath(a, h) + ".nextMapHexes[" + std::to_string(i) + "]",
+                               quoted(next[i]) + " names no hex of this map");
+        }
+    }
+    // The play-through needs every name to resolve.
+    if (errors.size() == before) checkCompletable(def, file, errors);
+}
+
+void MapContent::loadMaps(const std::filesystem::path& assetsDir, GameContent& content,
+                          ContentErrors& errors) {
+    namespace fs = std::filesystem;
+    const fs::path dir = assetsDir / "maps";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        errors.add("assets/maps", "", "is missing");
+        return;
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        errors.add("assets/maps", "", "has no map templates (*.json)");
+        return;
+    }
+    for (const auto& path : files) {
+        const std::string file = "assets/maps/" + path.filename().string();
+        std::ifstream stream(path, std::ios::binary);
+        if (!stream) {
+            errors.add(file, "", "cannot be read");
+            continue;
+        }
+        std::stringstream text;
+        text << stream.rdbuf();
+        if (auto def = parseMap(text.str(), file, errors)) content.maps.push_back(std::move(*def));
+    }
+}
+
+namespace {
+
+// Materials shared by every renderer of one colour and kind.
+class Palette {
+public:
+    std::shared_ptr<engine::Material> get(Color c, engine::MaterialKind kind = engine::MaterialKind::Lit) {
+        auto key = std::make_tuple(int(kind), int(c.r * 255.f + 0.5f), int(c.g * 255.f + 0.5f),
+                                   int(c.b * 255.f + 0.5f), int(c.a * 255.f + 0.5f));
+        auto it = cache.find(key);
+        if (it != cache.end()) return it->second;
+        auto m = engine::Material::create(kind, c);
+        if (kind == engine::MaterialKind::Glow) {
+            m->setFloat("_BlendOffset", 0.35f);
+            m->setFloat("_SpeedMul", 2.f);
+        }
+        cache.emplace(key, m);
+        return m;
+    }
+
+private:
+    std::map<std::tuple<int, int, int, int, int>, std::shared_ptr<engine::Material>> cache;
+};
+
+Color mix(Color a, Color b, float t) {
+    return engine::math::lerp(a, b, t).withAlpha(1.f);
+}
+
+const Color kFog = Color::hex(0x8e99a6);
+const Color kLockGrey = Color::hex(0x6c7580);
+const Color kEarth = Color::hex(0x5b4636);
+
+Color fogged(Color c) {
+    return mix(c, kFog, 0.72f);
+}
+
+struct Part {
+    PrimitiveType mesh;
+    Vec3 position;
+    Vec3 scale;
+    Color color;
+    Vec3 rotation{0.f};
+};
+
+GameObject* addMesh(Palette& palette, engine::Transform* parent, const std::string& name, const Part& part,
+                    engine::MaterialKind kind = engine::MaterialKind::Lit) {
+    GameObject* go = GameObject::create(name, parent);
+    go->transform()->setLocalPosition(part.position);
+    go->transform()->setLocalEulerAngles(part.rotation);
+    go->transform()->setLocalScale(part.scale);
+    auto* r = go->addComponent<engine::MeshRenderer>(engine::Mesh::primitive(part.mesh));
+    r->setSharedMaterial(palette.get(part.color, kind));
+    return go;
+}
+
+// The pieces standing on a scenery hex, in full colour.
+std::vector<Part> sceneryParts(const std::string& kind) {
+    using P = PrimitiveType;
+    const Color trunk = Color::hex(0x7a5230), leaves = Color::hex(0x3f9b4a), pine = Color::hex(0x2f7d55);
+    const Color stone = Color::hex(0x8a8f96), roof = Color::hex(0xc8553d), snow = Color::hex(0xf4f8fb);
+    if (kind == "tree")
+        return {{P::Cylinder, {-0.2f, 0.28f, 0.1f}, {0.14f, 0.18f, 0.14f}, trunk},
+                {P::Sphere, {-0.2f, 0.64f, 0.1f}, {0.62f, 0.62f, 0.62f}, leaves},
+                {P::Cylinder, {0.42f, 0.22f, -0.25f}, {0.1f, 0.12f, 0.1f}, trunk},
+                {P::Sphere, {0.42f, 0.46f, -0.25f}, {0.4f, 0.4f, 0.4f}, leaves}};
+    if (kind == "pine")
+        return {{P::Cylinder, {-0.15f, 0.2f, 0.1f}, {0.12f, 0.12f, 0.12f}, trunk},
+                {P::Capsule, {-0.15f, 0.66f, 0.1f}, {0.42f, 0.42f, 0.42f}, pine},
+                {P::Cylinder, {0.4f, 0.18f, -0.22f}, {0.1f, 0.1f, 0.1f}, trunk},
+                {P::Capsule, {0.4f, 0.48f, -0.22f}, {0.3f, 0.3f, 0.3f}, pine}};
+    if (kind == "rock")
+        return {{P::Sphere, {-0.15f, 0.18f, 0.05f}, {0.58f, 0.4f, 0.5f}, stone},
+                {P::Sphere, {0.32f, 0.14f, -0.22f}, {0.34f, 0.26f, 0.3f}, Color::hex(0x9ea3a9)}};
+    if (kind == "house")
+        return {{P::Cube, {0.f, 0.31f, 0.f}, {0.6f, 0.42f, 0.5f}, Color::hex(0xf3e3c3)},
+                {P::Cube, {0.f, 0.58f, 0.f}, {0.44f, 0.44f, 0.56f}, roof, {0.f, 0.f, 45.f}},
+                {P::Cube, {0.f, 0.22f, -0.26f}, {0.14f, 0.24f, 0.02f}, trunk}};
+    if (kind == "tower")
+        return {{P::Cylinder, {0.f, 0.46f, 0.f}, {0.36f, 0.36f, 0.36f}, Color::hex(0xb9b2a6)},
+                {P::Capsule, {0.f, 0.86f, 0.f}, {0.44f, 0.12f, 0.44f}, roof}};
+    if (kind == "dune")
+        return {{P::Sphere, {-0.1f, 0.06f, 0.05f}, {0.95f, 0.32f, 0.75f}, Color::hex(0xe9c77b)},
+                {P::Capsule, {0.38f, 0.3f, -0.2f}, {0.12f, 0.16f, 0.12f}, Color::hex(0x5c9e4f)}};
+    if (kind == "mountain")
+        return {{P::Sphere, {0.f, 0.25f, 0.f}, {0.95f, 1.1f, 0.9f}, stone},
+                {P::Sphere, {0.f, 0.7f, 0.f}, {0.45f, 0.38f, 0.43f}, snow}};
+    if (kind == "snow")
+        return {{P::Sphere, {-0.2f, 0.06f, 0.1f}, {0.7f, 0.22f, 0.6f}, snow},
+                {P::Sphere, {0.3f, 0.24f, -0.15f}, {0.34f, 0.34f, 0.34f}, snow},
+                {P::Sphere, {0.3f, 0.5f, -0.15f}, {0.24f, 0.24f, 0.24f}, snow}};
+    return {};
+}
+
+// The top tile of a scenery kind, when it is not the area's colour.
+std::optional<Color> sceneryTile(const std::string& kind) {
+    if (kind == "water") return Color::hex(0x4aa3df);
+    if (kind == "dune") return Color::hex(0xf0d38c);
+    if (kind == "snow") return Color::hex(0xe8f1f8);
+    return std::nullopt;
+}
+
+const Vec3 kTileScale{1.84f, 0.2f, 1.84f};
+
+GameObject* addState(Palette& palette, engine::Transform* hex, const char* name, Color tile,
+                     const std::vector<Part>& parts) {
+    GameObject* state = GameObject::create(name, hex->transform());
+    addMesh(palette, state->transform(), "Tile", {PrimitiveType::HexPrism, Vec3(0.f), kTileScale, tile});
+    for (size_t i = 0; i < parts.size(); ++i)
+        addMesh(palette, state->transform(), "Piece" + std::to_string(i), parts[i]);
+    return state;
+}
+
+std::vector<Part> fogParts(std::vector<Part> parts) {
+    for (auto& p : parts) p.color = fogged(p.color);
+    return parts;
+}
+
+void buildHexLooks(Palette& palette, engine::Transform* hex, const MapSpec::Hex& def, Color area) {
+    using P = PrimitiveType;
+    addMesh(palette, hex, "Base",
+            {P::HexPrism, {0.f, -0.35f, 0.f}, {1.9f, 0.5f, 1.9f}, mix(area, kEarth, 0.65f)});
+
+    const Color complete = def.isFightHex ? area : sceneryTile(def.scenery).value_or(area);
+    const Color unlocked = mix(complete, Color::white(), 0.22f);
+    const Color locked = mix(complete, kLockGrey, 0.55f);
+    const Color unavailable = fogged(complete);
+    if (!def.isFightHex) {
+        std::vector<Part> parts = sceneryParts(def.scenery);
+        addState(palette, hex, "CompleteState", complete, parts);
+        addState(palette, hex, "UnlockedState", unlocked, parts);
+        addState(palette, hex, "LockedState", locked, fogParts(parts));
+        addState(palette, hex, "UnavailableState", unavailable, fogParts(parts));
+        return;
+    }
+    // Won: a gold coin tipped towards the camera.
+    addState(palette, hex, "CompleteState", complete,
+             {{P::Coin, {0.f, 0.45f, 0.f}, {0.6f, 0.6f, 0.6f}, Color::hex(0xf5c542), {-40.f, 0.f, 0.f}}});
+    // Playable: a bright tile on a glowing rim, with a flag.
+    GameObject* open =
+        addState(palette, hex, "UnlockedState", unlocked,
+                 {{P::Cylinder, {0.1f, 0.5f, 0.1f}, {0.05f, 0.42f, 0.05f}, Color::white()},
+                  {P::Cube, {0.31f, 0.78f, 0.1f}, {0.4f, 0.26f, 0.03f}, Color::hex(0xe5484d)}});
+    addMesh(palette, open->transform(), "Glow",
+            {P::HexPrism, {0.f, -0.03f, 0.f}, {2.16f, 0.06f, 2.16f}, Color::hex(0xffe066)},
+            engine::MaterialKind::Glow);
+    // Not playable yet: a padlock.
+    const Color lockMetal = Color::hex(0x3d434b);
+    addState(palette, hex, "LockedState", locked,
+             {{P::Cube, {0.f, 0.3f, 0.f}, {0.36f, 0.3f, 0.14f}, lockMetal},
+              {P::Capsule, {0.f, 0.5f, 0.f}, {0.1f, 0.14f, 0.1f}, lockMetal, {0.f, 0.f, 90.f}},
+              {P::Sphere, {0.f, 0.3f, -0.075f}, {0.07f, 0.07f, 0.02f}, Color::hex(0xf5c542)}});
+    addState(palette, hex, "UnavailableState", unavailable, {});
+}
+
+void addTitle(engine::Transform* parent, const std::string& text) {
+    GameObject* canvasObject = GameObject::create("MapTitle", parent);
+    canvasObject->addComponent<engine::Canvas>()->setSortingOrder(5);
+    auto* bar =
+        GameObject::create("TitleBar", canvasObject->transform())->addComponent<engine::RectTransform>();
+    bar->setAnchors({0.5f, 1.f}, {0.5f, 1.f});
+    bar->setPivot({0.5f, 1.f});
+    bar->setAnchoredPosition({0.f, -48.f});
+    bar->setSizeDelta({620.f, 104.f});
+    auto* image = bar->gameObject()->addComponent<engine::Image>();
+    image->setShape(engine::ImageShape::RoundedRectangle);
+    image->setCornerRadius(40.f);
+    image->setColor(Color::hex(0x14202c, 0.82f));
+    auto* label = GameObject::create("Title", bar->transform())->addComponent<engine::RectTransform>();
+    label->setAnchors({0.f, 0.f}, {1.f, 1.f});
+    label->setSizeDelta({0.f, 0.f});
+    auto* title = label->gameObject()->addComponent<engine::Text>();
+    title->setText(text);
+    title->setFontSize(52);
+    title->setAlignment(engine::TextAnchor::MiddleCenter);
+    title->setRaycastTarget(false);
+}
+
+}  // namespace
+
+GameObject* MapContent::buildTemplate(const MapSpec& def) {
+    Palette palette;
+    GameObject* root = GameObject::create("Map " + def.name);
+    auto* map = root->addComponent<GameMap>();
+    map->completeNonFightHexesOnFighsComplete = def.completeNonFightHexesOnFighsComplete;
+
+    GameObject* camObject = GameObject::create("MapCamera", root->transform());
+    camObject->transform()->setPosition(def.cameraPosition);
+    camObject->transform()->lookAt(def.cameraLookAt);
+    auto* cam = camObject->addComponent<engine::Camera>();
+    cam->setFieldOfView(def.cameraFieldOfView);
+    cam->setClearFlags(engine::CameraClearFlags::SolidColor);
+    cam->setBackgroundColor(def.background);
+    cam->setDepth(10.f);
+
+    addTitle(root->transform(), def.name);
+
+    std::unordered_map<std::string, MapHex*> hexes;
+    std::unordered_map<std::string, MapHexesArea*> areas;
+    for (const auto& areaDef : def.areas) {
+        GameObject* areaObject = GameObject::create("Area " + areaDef.name, root->transform());
+        auto* area = areaObject->addComponent<MapHexesArea>();
+        area->lockedByDefault = areaDef.lockedByDefault;
+        auto* outline = areaObject->addComponent<engine::OutlineHighlight>();
+        outline->color = mix(areaDef.color, Color::white(), 0.6f).withAlpha(0.9f);
+        outline->width = 3.f;
+        areas.emplace(areaDef.name, area);
+        for (const auto& hexDef : areaDef.hexes) {
+            GameObject* hexObject = GameObject::create("Hex " + hexDef.saveID, areaObject->transform());
+            hexObject->transform()->setLocalPosition(hexPosition(hexDef.q, hexDef.r));
+            auto* hex = hexObject->addComponent<MapHex>();
+            hex->isFightHex = hexDef.isFightHex;
+            hex->saveID = hexDef.saveID;
+            // Covers the hex's own cell of the grid: neighbouring boxes touch but never overlap.
+            auto* box = hexObject->addComponent<engine::BoxCollider>();
+            box->setIsTrigger(true);
+            box->setSize({kSqrt3 * kHexRadius, 0.8f, 1.5f * kHexRadius});
+            box->setCenter({0.f, 0.2f, 0.f});
+            buildHexLooks(palette, hexObject->transform(), hexDef, areaDef.color);
+            hexes.emplace(hexDef.saveID, hex);
+        }
+    }
+    for (const auto& areaDef : def.areas) {
+        MapHexesArea* area = areas.at(areaDef.name);
+        for (const auto& name : areaDef.nextAreas)
+            if (auto it = areas.find(name); it != areas.end()) area->nextAreas.emplace_back(it->second);
+        for (const auto& id : areaDef.firstAreaMapHexes)
+            if (auto it = hexes.find(id); it != hexes.end()) area->firstAreaMapHexes.emplace_back(it->second);
+        for (const auto& hexDef : areaDef.hexes) {
+            MapHex* hex = hexes.at(hexDef.saveID);
+            for (const auto& id : hexDef.nextMapHexes)
+                if (auto it = hexes.find(id); it != hexes.end()) hex->nextMapHexes.emplace_back(it->second);
+        }
+    }
+    return root;
+}
+
+void MapContent::buildTemplates(const GameContent& content, AssetLibrary& library) {
+    for (const MapSpec& def : content.maps) library.gameMapsPrefabs.emplace_back(buildTemplate(def));
+}
+
+void MapContent::buildMapScene(engine::SceneBuild& build) {
+    buildMapScene(build, AssetLibrary::get().gameMapsPrefabs);
+}
+
+void MapContent::buildMapScene(engine::SceneBuild& build, std::vector<engine::Ref<GameObject>> templates) {
+    build.step([templates = std::move(templates)] {
+        auto* manager = GameObject::create("GameMapsManager")->addComponent<GameMapsManager>();
+        manager->gameMapsPrefabs = templates;
+
+        GameObject::create("EventSystem")->addComponent<engine::EventSystem>();
+
+        GameObject* light = GameObject::create("MapLight");
+        light->transform()->setEulerAngles({52.f, -28.f, 0.f});
+        auto* sun = light->addComponent<engine::Light>();
+        sun->setColor(Color::hex(0xfff3dc));
+        sun->setIntensity(1.05f);
+
+        GameObject* hint = GameObject::create("MapClickTutorial");
+        hint->addComponent<engine::Canvas>()->setSortingOrder(20);
+        hint->addComponent<MapClickTutorial>();
+        auto* panel = GameObject::create("Panel", hint->transform())->addComponent<engine::RectTransform>();
+        panel->setAnchors({0.5f, 1.f}, {0.5f, 1.f});
+        panel->setPivot({0.5f, 1.f});
+        panel->setAnchoredPosition({0.f, -176.f});
+        panel->setSizeDelta({860.f, 132.f});
+        auto* back = panel->gameObject()->addComponent<engine::Image>();
+        back->setShape(engine::ImageShape::RoundedRectangle);
+        back->setCornerRadius(48.f);
+        back->setColor(Color::hex(0xfff7e0, 0.94f));
+        back->setRaycastTarget(false);
+        auto* label = GameObject::create("Text", panel->transform())->addComponent<engine::RectTransform>();
+        label->setAnchors({0.f, 0.f}, {1.f, 1.f});
+        label->setSizeDelta({-40.f, 0.f});
+        auto* text = label->gameObject()->addComponent<engine::Text>();
+        text->setText("Tap a glowing hex to start the next battle");
+        text->setFontSize(44);
+        text->setColor(Color::hex(0x2a3340));
+        text->setAlignment(engine::TextAnchor::MiddleCenter);
+        text->setRaycastTarget(false);
+    });
+}
 
 }  // namespace game

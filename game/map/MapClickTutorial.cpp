@@ -1,17 +1,37 @@
 #include "game/map/MapClickTutorial.h"
 
-#include <type_traits>
+#include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
 
 namespace game {
 
-void MapClickTutorial::Activate() { }
+namespace {
+engine::ProcessState::Registrar resetStatics([] { MapClickTutorial::current = nullptr; });
+}
 
-void MapClickTutorial::OnFightHexClick() { }
+void MapClickTutorial::Activate() {
+    if (current) current->activate();
+}
 
-void MapClickTutorial::activate() { }
+void MapClickTutorial::OnFightHexClick() {
+    if (current) current->onFightHexClick();
+}
 
-void MapClickTutorial::onFightHexClick() { }
+void MapClickTutorial::activate() {
+    if (isActive) return;
+    isActive = true;
+    gameObject()->setActive(true);
+}
 
-void MapClickTutorial::awake() { }
+void MapClickTutorial::onFightHexClick() {
+    if (!isActive) return;
+    isActive = false;
+    gameObject()->setActive(false);
+}
+
+void MapClickTutorial::awake() {
+    current = this;
+    gameObject()->setActive(false);
+}
 
 }  // namespace game

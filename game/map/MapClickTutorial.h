@@ -1,4 +1,5 @@
-// MapClickTutorial: the hint that teaches the first map click.
+// MapClickTutorial: the hint that teaches the first map click. Its object is active when
+// the map scene loads, registers itself and hides at once.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -8,6 +9,7 @@ namespace game {
 class MapClickTutorial : public engine::Cloneable<MapClickTutorial> {
 public:
     bool isActive = false;
+    // The hint of the open map scene.
     static inline engine::Ref<MapClickTutorial> current;
 
     static void Activate();
