@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
-#include <regex>
+#include <string_view>
 
 #include "engine/platform/Application.h"
 
@@ -11,11 +11,20 @@ namespace app {
 
 namespace {
 bool parseSize(const std::string& text, int& w, int& h) {
-    static const std::regex pattern("([0-9]{2,5})x([0-9]{2,5})");
-    std::smatch m;
-    if (!std::regex_match(text, m, pattern)) return false;
-    w = std::stoi(m[1].str());
-    h = std::stoi(m[2].str());
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto number = [](std::string_view digits, int& out) {
+        if (digits.empty() || digits.size() > 5) return false;
+        int v = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        out = v;
+        return true;
+    };
+    std::string_view all(text);
+    if (!number(all.substr(0, x), w) || !number(all.substr(x + 1), h)) return false;
     return w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
 }
 }  // namespace
