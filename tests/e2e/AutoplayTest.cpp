@@ -2,6 +2,7 @@
 // command line's refusals.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 #include <string>
 
