@@ -73,6 +73,20 @@ void VFXManagerVFX::onCopyFinished(VFXManagerPSHandler* handler) {
     if (handler->mainObj) pool.push_back(handler->mainObj);
 }
 
+void VFXManagerVFX::prewarm(int count) {
+    engine::GameObject* base = vfxBaseObj.get();
+    if (!base || count <= 0) return;
+    pool.reserve(pool.size() + size_t(count));
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* copy = engine::Object::instantiate(base);
+        for (engine::ParticleSystem* ps : copy->getComponentsInChildren<engine::ParticleSystem>(true)) {
+            ps->emit(ps->maxParticles);
+            ps->clear(false);
+        }
+        pool.emplace_back(copy);
+    }
+}
+
 void VFXManagerPSHandler::onEnable() {
     nextCheck = engine::Time::time() + kCheckInterval;
 }
@@ -118,7 +132,9 @@ void VFXManager::awake() {
         engine::GameObject* child = t->child(i)->gameObject();
         if (!child->getComponentInChildren<engine::ParticleSystem>(true)) continue;
         if (vfxsData.contains(child->name())) continue;
-        vfxsData.emplace(child->name(), std::make_shared<VFXManagerVFX>(child, this));
+        auto fx = std::make_shared<VFXManagerVFX>(child, this);
+        fx->prewarm(poolPrewarm);
+        vfxsData.emplace(child->name(), std::move(fx));
     }
 }
 

@@ -36,6 +36,9 @@ public:
     engine::GameObject* setAt(engine::Vec3 pos) { return setAt(pos, false); }
     // The completion handler: a finished copy is destroyed or parked in the pool.
     void onCopyFinished(VFXManagerPSHandler* handler);
+    // Parks `count` fresh copies in the pool, their particle buffers already grown, so that the
+    // first bursts of a fight make no new objects.
+    void prewarm(int count);
 };
 
 // Watches a playing copy and reports when its particles have died out.
@@ -68,6 +71,8 @@ private:
 class VFXManager : public engine::Cloneable<VFXManager> {
 public:
     static inline engine::Ref<VFXManager> current;
+    // Copies of every effect made at creation and parked in its pool; 0 fills pools on demand.
+    int32_t poolPrewarm = 0;
     std::map<std::string, std::shared_ptr<VFXManagerVFX>, std::less<>> vfxsData;
 
     // The playing copy, or null without a manager or for an unknown id.

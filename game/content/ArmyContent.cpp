@@ -242,7 +242,7 @@ void ArmyContent::buildSceneObjects(const AssetLibrary& library) {
     buildFightObjects();
 }
 
-void ArmyContent::buildFightObjects() {
+void ArmyContent::buildFightObjects(int killEffectPool) {
     // Marks the fight view only; the fight mode deactivates it.
     GameObject* fightCamera = GameObject::create("FightCamera");
     Vec3 viewPos(0.f, 40.f, -50.f);
@@ -270,9 +270,12 @@ void ArmyContent::buildFightObjects() {
     fight->addComponent<FightModeController>();
 
     GameObject* vfx = GameObject::create("VFXManager");
+    // Inactive while built: in a running scene the manager's creation step must see its settings.
+    vfx->setActive(false);
     burstEffect(vfx, "PlayerKillVFX", kPlayerPalette);
     burstEffect(vfx, "AIKillVFX", kAiPalette);
-    vfx->addComponent<VFXManager>();
+    vfx->addComponent<VFXManager>()->poolPrewarm = killEffectPool;
+    vfx->setActive(true);
 }
 
 }  // namespace game

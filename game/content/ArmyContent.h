@@ -32,8 +32,12 @@ public:
     static void buildTemplates(AssetLibrary& library);
     // Into the scene being built: both armies and the fight objects.
     static void buildSceneObjects(const AssetLibrary& library);
-    // "FightCamera", the fight mode with "WinVFX" and the effect manager with the burst effects.
-    static void buildFightObjects();
+    // Burst copies made ahead per side: about what a fight of the game's armies has in play at once.
+    static constexpr int kKillEffectPool = 64;
+
+    // "FightCamera", the fight mode with "WinVFX" and the effect manager with the burst effects,
+    // `killEffectPool` copies of each ready in its pool.
+    static void buildFightObjects(int killEffectPool = kKillEffectPool);
 
     // The game's four formations, smallest soldier type first.
     static std::vector<FormationSpec> gameFormations();

@@ -121,5 +121,29 @@ TEST_F(VFXManagerTest, PooledCopiesReturnWithinHalfASecondAndComeBackWithTheTemp
     EXPECT_EQ(rootsNamed("Burst", false), 2);
 }
 
+TEST_F(VFXManagerTest, APrewarmedPoolServesTheFirstRequestsWithoutNewCopies) {
+    GameObject* go = GameObject::create("Prewarmed");
+    go->setActive(false);
+    auto* ps = GameObject::create("Spark", go->transform())->addComponent<ParticleSystem>();
+    ps->isLooping = false;
+    ps->burstCount = 3;
+    ps->maxParticles = 10;
+    auto* warm = go->addComponent<VFXManager>();
+    warm->poolPrewarm = 2;
+    go->setActive(true);
+    const auto& pool = warm->vfxsData.at("Spark")->pool;
+    ASSERT_EQ(pool.size(), 2u);
+    for (const auto& copy : pool) {
+        EXPECT_FALSE(copy->activeSelf());
+        EXPECT_EQ(copy->getComponent<ParticleSystem>()->particleCount(), 0);
+    }
+    GameObject* first = pool[0].get();
+    EXPECT_EQ(VFXManager::SetWithPoolAt("Spark", Vec3(0.f)), first);
+    EXPECT_TRUE(VFXManager::SetWithPoolAt("Spark", Vec3(0.f)));
+    EXPECT_EQ(rootsNamed("Spark", false), 2);
+    EXPECT_TRUE(VFXManager::SetWithPoolAt("Spark", Vec3(0.f)));
+    EXPECT_EQ(rootsNamed("Spark", false), 3);
+}
+
 }  // namespace
 }  // namespace armytest
