@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneManager.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
@@ -107,6 +108,35 @@ TEST_F(ArmyContentTest, TheSceneHoldsBothArmiesFacingEachOtherWithTheFightObject
     EXPECT_EQ(shown(mine), (std::vector<int32_t>{50, 50, 50, 50}));
     EXPECT_EQ(shown(theirs), (std::vector<int32_t>{50, 50, 50, 50}));
     EXPECT_EQ(rt.log().count(LogLevel::Error), 0);
+}
+
+TEST_F(ArmyContentTest, ABuiltSceneWakesTheArmiesAndFightObjectsOnActivation) {
+    makeDuel(45, 1640);
+    table->gameObject()->setName("Table");
+    SceneManager::dontDestroyOnLoad(table->gameObject());
+    SceneManager::dontDestroyOnLoad(player->gameObject());
+    SceneManager::dontDestroyOnLoad(ai->gameObject());
+    const AssetLibrary* library = &lib;
+    SceneManager::registerScene(1, "game", "scenes/game", [library](SceneBuild& b) {
+        b.step([library] { ArmyContent::buildSceneObjects(*library); });
+    });
+    SceneManager::loadScene(1);
+    rt.frames(2);
+    Scene game = SceneManager::getSceneByBuildIndex(1);
+    ASSERT_TRUE(game.isLoaded());
+    ASSERT_EQ(ArmyController::AllArmyControllers.size(), 2u);
+    ArmyController* mine = ArmyController::AllArmyControllers[0].get();
+    ArmyController* theirs = ArmyController::AllArmyControllers[1].get();
+    EXPECT_TRUE(mine->isPlayer);
+    EXPECT_EQ(shown(mine), (std::vector<int32_t>{5, 1, 0, 0}));
+    EXPECT_EQ(shown(theirs), (std::vector<int32_t>{0, 1, 1, 0}));
+    // The soldiers belong to the game scene and go with it.
+    EXPECT_EQ(soldier(mine, 0, 0)->gameObject()->scene(), game);
+    ASSERT_TRUE(FightModeController::current);
+    EXPECT_TRUE(FightModeController::current->fightCamera);
+    EXPECT_FALSE(FightModeController::current->fightCamera->gameObject()->activeSelf());
+    EXPECT_TRUE(VFXManager::current->vfxsData.contains("AIKillVFX"));
+    SceneManager::clearRegisteredScenes();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/tween/TweenEngine.h"
 #include "game/army/FightModeController.h"
 #include "game/army/VFXManager.h"
 #include "game/common/SceneObjectHelper.h"
@@ -132,6 +133,10 @@ TEST_F(FightTest, TheMainCameraSwingsToTheFightViewAndThenFollowsTheFront) {
     EXPECT_NEAR(mainCamera->fieldOfView(), 42.f, 1e-3f);
     EXPECT_LT(glm::length(mainCamera->transform()->position() - view->transform()->position()), 1e-3f);
     EXPECT_LT(math::angle(mainCamera->transform()->rotation(), view->transform()->rotation()), 0.01f);
+    // A second start changes nothing.
+    FightModeController::StartFight();
+    EXPECT_FALSE(tween::isTweening(mainCamera));
+    EXPECT_FALSE(tween::isTweening(mainCamera->transform()));
 
     // Following: the camera turns towards the middle line at the front soldier's depth.
     fight->fightCameraLooksAtForwardCharacter = true;
