@@ -166,7 +166,9 @@ void burstEffect(GameObject* parent, const char* name, const SidePalette& p) {
 GameObject* armyBase(GameObject* army, bool isPlayer, const SidePalette& p) {
     float dir = isPlayer ? 1.f : -1.f;
     GameObject* base = GameObject::create("Base", army->transform());
-    base->transform()->setLocalPosition(Vec3(0.f, 0.f, -dir * ArmyContent::kBaseDistance));
+    base->transform()->setLocalPosition(
+        Vec3(-dir * ArmyContent::kBaseSide, 0.f, -dir * ArmyContent::kBaseDepth));
+    base->transform()->setLocalRotation(engine::math::euler(0.f, dir * 90.f, 0.f));
     using engine::MaterialKind;
     auto team = Material::create(MaterialKind::Lit, p.body, "BaseBanner");
     auto dark = Material::create(MaterialKind::Lit, p.dark, "BaseStone");
@@ -178,7 +180,7 @@ GameObject* armyBase(GameObject* army, bool isPlayer, const SidePalette& p) {
         part(base, "Roof", PrimitiveType::Sphere, team, Vec3(side * 3.6f, 4.9f, 0.f), Vec3(1.6f, 1.1f, 1.6f));
     }
     part(base, "Gate", PrimitiveType::Cube, stone, Vec3(0.f, 4.2f, 0.f), Vec3(6.f, 0.9f, 0.9f));
-    part(base, "Banner", PrimitiveType::Cube, team, Vec3(0.f, 3.1f, dir * 0.5f), Vec3(2.f, 1.4f, 0.08f));
+    part(base, "Banner", PrimitiveType::Cube, team, Vec3(0.f, 3.1f, 0.5f), Vec3(2.f, 1.4f, 0.08f));
     return base;
 }
 

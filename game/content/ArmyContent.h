@@ -26,8 +26,10 @@ public:
     static constexpr float kFrontDistance = 30.f;
     // Free depth between the back line of one formation and the front line of the next.
     static constexpr float kFormationSpacing = 2.f;
-    // The base lies this far behind the front line.
-    static constexpr float kBaseDistance = 21.f;
+    // The base stands on the army's left flank, this far to the side and behind the front line,
+    // its gate facing the formations.
+    static constexpr float kBaseSide = 21.f;
+    static constexpr float kBaseDepth = 12.f;
 
     static void buildTemplates(AssetLibrary& library);
     // Into the scene being built: both armies and the fight objects.
@@ -42,7 +44,7 @@ public:
     // The game's four formations, smallest soldier type first.
     static std::vector<FormationSpec> gameFormations();
     // An army object "name" with its formations stacked from the front line backwards and its
-    // base behind them: the player's on the negative-z side facing +z, the computer's mirrored.
+    // base on the flank: the player's on the negative-z side facing +z, the computer's mirrored.
     // `soldiers` are the type templates, smallest first; `isDirectLives` builds the army whose
     // soldiers carry partial lives (ArmyControllerDirect).
     static engine::GameObject* createArmy(const std::string& name, bool isPlayer,
