@@ -60,7 +60,7 @@ constexpr int kStartUpFrames = 5;
 constexpr int kAfterFrames = 30;
 constexpr int kMaxFrames = 60 * 25;
 
-std::vector<ArmyContent::FormationSpec> formationsFor(int scale) {
+std::vector<ArmyContent::FormationLayout> formationsFor(int scale) {
     if (scale == 1) return ArmyContent::gameFormations();
     return {{500, 10, 1.2f, 1.3f}, {500, 10, 1.7f, 1.9f}, {500, 12, 2.3f, 2.5f}, {500, 15, 3.f, 3.2f}};
 }

@@ -196,14 +196,14 @@ void ArmyContent::buildTemplates(AssetLibrary& library) {
     }
 }
 
-std::vector<ArmyContent::FormationSpec> ArmyContent::gameFormations() {
+std::vector<ArmyContent::FormationLayout> ArmyContent::gameFormations() {
     // Lines grow with the soldiers so that every block is about as wide as the table.
     return {{50, 3, 1.2f, 1.3f}, {50, 3, 1.7f, 1.9f}, {50, 4, 2.3f, 2.5f}, {50, 5, 3.f, 3.2f}};
 }
 
 GameObject* ArmyContent::createArmy(const std::string& name, bool isPlayer,
                                     const std::array<engine::Ref<GameObject>, 4>& soldiers,
-                                    const std::vector<FormationSpec>& formations, float frontDistance,
+                                    const std::vector<FormationLayout>& formations, float frontDistance,
                                     bool isDirectLives) {
     float dir = isPlayer ? 1.f : -1.f;
     GameObject* army = GameObject::create(name);
@@ -215,16 +215,16 @@ GameObject* ArmyContent::createArmy(const std::string& name, bool isPlayer,
     // Depth behind the front line, walking backwards block by block.
     float depth = 0.f;
     for (size_t i = 0; i < formations.size(); ++i) {
-        const FormationSpec& spec = formations[i];
+        const FormationLayout& layout = formations[i];
         GameObject* go = GameObject::create("Formation" + std::to_string(i), army->transform());
-        float blockDepth = spec.linesGap * float(std::max(1, spec.numLines) - 1);
+        float blockDepth = layout.linesGap * float(std::max(1, layout.numLines) - 1);
         go->transform()->setLocalPosition(Vec3(0.f, 0.f, -dir * (depth + blockDepth * 0.5f)));
         auto* f = go->addComponent<ArmyFormation>();
-        f->numCharacters = spec.numCharacters;
-        f->numLines = spec.numLines;
-        f->gap = spec.gap;
-        f->linesGap = spec.linesGap;
-        depth += blockDepth + kFormationSpacing + spec.gap * 0.5f;
+        f->numCharacters = layout.numCharacters;
+        f->numLines = layout.numLines;
+        f->gap = layout.gap;
+        f->linesGap = layout.linesGap;
+        depth += blockDepth + kFormationSpacing + layout.gap * 0.5f;
         if (i < soldiers.size() && soldiers[i]) types.emplace_back(soldiers[i]->getComponent<Character>());
     }
     GameObject* base = armyBase(army, isPlayer, isPlayer ? kPlayerPalette : kAiPalette);

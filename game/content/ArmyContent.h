@@ -15,7 +15,7 @@ class AssetLibrary;
 class ArmyContent {
 public:
     // One formation block of an army.
-    struct FormationSpec {
+    struct FormationLayout {
         int32_t numCharacters = 50;
         int32_t numLines = 1;
         float gap = 1.2f;
@@ -42,14 +42,14 @@ public:
     static void buildFightObjects(int killEffectPool = kKillEffectPool);
 
     // The game's four formations, smallest soldier type first.
-    static std::vector<FormationSpec> gameFormations();
+    static std::vector<FormationLayout> gameFormations();
     // An army object "name" with its formations stacked from the front line backwards and its
     // base on the flank: the player's on the negative-z side facing +z, the computer's mirrored.
     // `soldiers` are the type templates, smallest first; `isDirectLives` builds the army whose
     // soldiers carry partial lives (ArmyControllerDirect).
     static engine::GameObject* createArmy(const std::string& name, bool isPlayer,
                                           const std::array<engine::Ref<engine::GameObject>, 4>& soldiers,
-                                          const std::vector<FormationSpec>& formations,
+                                          const std::vector<FormationLayout>& formations,
                                           float frontDistance = kFrontDistance, bool isDirectLives = false);
 };
 

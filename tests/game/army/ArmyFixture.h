@@ -25,11 +25,11 @@
 
 namespace armytest {
 
-using Spec = game::ArmyContent::FormationSpec;
+using Layout = game::ArmyContent::FormationLayout;
 
 // Types 1, 40, 1600 (three blocks of 50 in one line each) and the like.
-inline std::vector<Spec> singleLines(int formations) {
-    std::vector<Spec> out;
+inline std::vector<Layout> singleLines(int formations) {
+    std::vector<Layout> out;
     float gaps[] = {1.2f, 1.7f, 2.3f, 3.f};
     for (int i = 0; i < formations; ++i) out.push_back({50, 1, gaps[i], 1.4f});
     return out;
@@ -65,7 +65,7 @@ protected:
         ai->init(aiNumber, player);
     }
 
-    game::ArmyController* makeArmy(bool isPlayer, const std::vector<Spec>& formations,
+    game::ArmyController* makeArmy(bool isPlayer, const std::vector<Layout>& formations,
                                    bool isDirect = false) {
         engine::GameObject* go = game::ArmyContent::createArmy(
             isPlayer ? "PlayerArmy" : "AIArmy", isPlayer, isPlayer ? lib.playerSoldiers : lib.aiSoldiers,
