@@ -9,11 +9,18 @@ namespace game {
 
 class ArmyControllerDirect : public engine::Cloneable<ArmyControllerDirect, ArmyController> {
 public:
+    // The start number is taken as a gain from 0.
     void initArmy() override;
     void onNumberChanged(bool force) override;
 
 private:
-    void sendRunners(int32_t worth, Character* receiver, engine::Vec3 target, float firstDelay);
+    // Runners of the biggest types that fit, worth `worth` in all, from the base to `receiver`,
+    // started 0.01 s apart from `firstDelay`.
+    void sendRunners(int64_t worth, Character* receiver, engine::Vec3 target, float firstDelay);
+    // Gives the gain to partly filled and new soldiers; returns what is left over and the
+    // formation where the gain stopped.
+    int64_t spreadGain(int64_t diff, size_t& stoppedIn);
+    void takeLoss(int64_t diff, int64_t cur);
 };
 
 }  // namespace game

@@ -17,6 +17,10 @@ namespace game {
 
 class Character : public engine::Cloneable<Character> {
 public:
+    Character();
+    // A copy is a fresh soldier: it registers, runs and pulses on its own.
+    Character(const Character& o);
+
     engine::Vec3 forwardVector{0, 0, 1};
     engine::Vec3 backVector{0, 0, -1};
     int32_t lifes = 1;
@@ -25,10 +29,14 @@ public:
     engine::Ref<engine::Rigidbody> body;
     int32_t enemyLayer = -1;
     bool isDead = false;
+    // Size class for the death effect; nothing assigns it, so it stays -1.
     int32_t type = -1;
+    // Local scale at creation: the rest scale for the breathing and the pulse.
     engine::Vec3 initLocSc{1.f};
+    // Phase of the idle breathing.
     float animOffset = 0.f;
     bool isCheering = false;
+    // Length of the first, straight phase of the run.
     float timeToForceCenterMove = 0.f;
     float timeStartMoveElapsed = 0.f;
     float delayStartMove = 0.f;
@@ -40,9 +48,12 @@ public:
     bool isMoving() const { return moving; }
 
     virtual void kill();
+    // Starts the fight run after `delayStartMove` seconds.
     void startMove(float delayStartMove);
+    // One physics step of the run.
     void updateMove(float dt);
     void startCheers();
+    // The pulse of a runner merging into this soldier.
     void startCollectFedback();
 
 protected:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/tween/Ease.h"
 
 namespace engine {
 class Camera;
@@ -11,18 +12,23 @@ class ParticleSystem;
 
 namespace game {
 
+class ArmyController;
+
 class FightModeController : public engine::Cloneable<FightModeController> {
 public:
     static inline engine::Ref<FightModeController> current;
 
+    // Marks the fight view only (pose and field of view); kept inactive.
     engine::Ref<engine::Camera> fightCamera;
     float fightCameraSwitchTime = 1.f;
+    // Turn towards the origin at the switch and follow the player's front soldier.
     bool fightCameraLooksAtForwardCharacter = true;
-    // An engine ease kind; out-sine by default.
-    int fightCameraEase = -1;
+    engine::tween::Ease fightCameraEase = engine::tween::Ease::OutSine;
+    // The particle system of the child "WinVFX"; kept inactive until a win.
     engine::Ref<engine::ParticleSystem> winVFX;
 
     bool fightStarted() const { return isFightStarted; }
+    // Starts the current fight mode's fight, if there is one.
     static void StartFight();
     void startFight();
 
@@ -33,6 +39,10 @@ protected:
     void remapRefs(engine::RefRemap& map) override;
 
 private:
+    // The player's army and the computer's, as the check and the follow find them.
+    static ArmyController* playerArmy();
+    static ArmyController* aiArmy();
+
     bool isFightStarted = false;
 };
 
