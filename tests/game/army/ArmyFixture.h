@@ -53,6 +53,8 @@ protected:
     void makeDuel(int32_t playerNumber, int32_t aiNumber) {
         engine::GameObject* go = engine::GameObject::create("CardsMode");
         go->setActive(false);
+        engine::GameObject::create("DeckPos", go->transform());
+        engine::GameObject::create("DealPos", go->transform());
         table = go->addComponent<game::CardsMode>();
         player = engine::GameObject::create("Player")->addComponent<game::BaseCardsPlayer>();
         player->isPlayer = true;

@@ -188,7 +188,8 @@ TEST_F(GameSceneLayoutTest, TheProgressObjectsComeFirstAndTheViewShowsBothArmies
     std::vector<std::string> persistent;
     for (GameObject* root : engine::SceneManager::persistentScene().rootGameObjects())
         persistent.push_back(root->name());
-    EXPECT_EQ(persistent, (std::vector<std::string>{"ABTest", "GameSettings"}));
+    // The soldiers' idle breathing is created by its start-up hook after the first scene.
+    EXPECT_EQ(persistent, (std::vector<std::string>{"ABTest", "GameSettings", "IdleCharactersAnim"}));
     std::vector<std::string> roots;
     for (GameObject* root : engine::SceneManager::activeScene().rootGameObjects())
         roots.push_back(root->name());
