@@ -1,11 +1,13 @@
 #include "app/AutoplayBot.h"
 
 #include <cstdio>
+#include <unistd.h>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -47,6 +49,16 @@ bool buttonPoint(const engine::Button* button, engine::Vec2& point) {
     engine::Rect r = game::RectTransformExtensions::getWorldRect(rect);
     point = r.center();
     return true;
+}
+
+// The process's resident memory, for the log.
+long residentKiB() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 bool onScreen(const engine::Vec3& p) {
@@ -108,6 +120,9 @@ void AutoplayBot::observeLevel() {
             line << ", " << std::fixed << std::setprecision(1) << seconds << " s";
             *out << line.str() << std::endl;
         }
+        engine::Log::info("autoplay: level " + std::to_string(levelNumber) + " done after " +
+                          std::to_string(engine::Time::frameCount()) + " frames; resident " +
+                          std::to_string(residentKiB()) + " KiB");
     }
 }
 

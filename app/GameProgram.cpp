@@ -1,5 +1,6 @@
 #include "app/GameProgram.h"
 
+#include <chrono>
 #include <csignal>
 #include <iostream>
 
@@ -26,6 +27,7 @@ constexpr float kStuckSeconds = 900.f;
 }  // namespace
 
 int runGame(const ProgramOptions& options) {
+    const auto processStart = std::chrono::steady_clock::now();
     std::filesystem::path assets = options.assetsDir.empty() ? game::GameContent::defaultAssetsDir() : options.assetsDir;
     game::ContentErrors errors;
     game::GameContent content = game::GameContent::load(assets, errors);
@@ -86,11 +88,18 @@ int runGame(const ProgramOptions& options) {
     int lastPlayed = 0;
     float lastProgress = 0.f;
     int exitCode = 0;
+    bool firstGameFrame = false;
     while (!rt.isQuitRequested() && !stopRequested) {
         if (options.maxFrames > 0 && frames >= options.maxFrames) break;
         if (bot && bot->isDone()) break;
         rt.frame();
         ++frames;
+        if (!firstGameFrame && engine::SceneManager::activeScene().buildIndex() == game::GameScenes::kGame) {
+            firstGameFrame = true;
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                            processStart);
+            engine::Log::info("first game frame " + std::to_string(ms.count()) + " ms after start");
+        }
         if (bot) {
             if (bot->levelsPlayed() != lastPlayed) {
                 lastPlayed = bot->levelsPlayed();
@@ -104,6 +113,8 @@ int runGame(const ProgramOptions& options) {
         }
     }
     if (bot) bot->printSummary();
+    engine::Log::info("ran " + std::to_string(frames) + " frames, " + std::to_string(engine::Time::unscaledTime()) +
+                      " s of game time");
     engine::Runtime::shutdown(true);
     return exitCode;
 }

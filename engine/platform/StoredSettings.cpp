@@ -140,7 +140,10 @@ sqlite3* openDb(const std::filesystem::path& path) {
         return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
-    exec(db, "PRAGMA synchronous = FULL");
+    // WAL with NORMAL sync: a killed process never leaves a half-written save, and a save
+    // costs no fsync of its own (the log is synced at checkpoints).
+    exec(db, "PRAGMA journal_mode = WAL");
+    exec(db, "PRAGMA synchronous = NORMAL");
     return db;
 }
 
