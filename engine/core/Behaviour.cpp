@@ -23,9 +23,11 @@ void Behaviour::setEnabled(bool value) {
     if (!go || !go->isLive() || !go->activeInHierarchy() || !isAwakened() || destroyHooksRun) return;
     if (value && !enableCalled) {
         enableCalled = true;
+        Runtime::get().onComponentEnabled(this);
         onEnable();
     } else if (!value && enableCalled) {
         enableCalled = false;
+        Runtime::get().onComponentDisabled(this);
         onDisable();
     }
 }

@@ -66,10 +66,10 @@ void GameObject::attachComponent(std::unique_ptr<Component> c) {
         if (!comp->awakened) {
             comp->awakened = true;
             comp->awake();
-            if (auto* b = dynamic_cast<Behaviour*>(comp)) Runtime::get().queueStart(b);
         }
         if (isHierarchyActive && comp->isSwitchedOn() && !comp->enableCalled && !comp->destroyHooksRun) {
             comp->enableCalled = true;
+            Runtime::get().onComponentEnabled(comp);
             comp->onEnable();
         }
     }
@@ -155,11 +155,11 @@ void GameObject::activateComponents() {
         if (!c->awakened) {
             c->awakened = true;
             c->awake();
-            if (auto* b = dynamic_cast<Behaviour*>(c)) Runtime::get().queueStart(b);
             if (!isHierarchyActive) return;
         }
         if (i < componentList.size() && componentList[i].get() == c && c->isSwitchedOn() && !c->enableCalled) {
             c->enableCalled = true;
+            Runtime::get().onComponentEnabled(c);
             c->onEnable();
         }
     }
@@ -172,6 +172,7 @@ void GameObject::deactivateComponents() {
         if (auto* b = dynamic_cast<Behaviour*>(c)) b->stopAllCoroutines();
         if (c->enableCalled) {
             c->enableCalled = false;
+            Runtime::get().onComponentDisabled(c);
             c->onDisable();
         }
     }
@@ -198,6 +199,7 @@ void GameObject::runDestroyHooks() {
         if (auto* b = dynamic_cast<Behaviour*>(c)) b->stopAllCoroutines();
         if (c->enableCalled) {
             c->enableCalled = false;
+            Runtime::get().onComponentDisabled(c);
             c->onDisable();
         }
         if (c->awakened) c->onDestroy();

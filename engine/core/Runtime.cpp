@@ -146,6 +146,19 @@ void Runtime::queueStart(Behaviour* b) {
     startQueue.push_back(b);
 }
 
+void Runtime::onComponentEnabled(Component* c) {
+    if (auto* b = dynamic_cast<Behaviour*>(c)) queueStart(b);
+}
+
+void Runtime::onComponentDisabled(Component* c) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b || !b->startQueued) return;
+    if (b->startIndex >= 0 && size_t(b->startIndex) < startQueue.size() && startQueue[size_t(b->startIndex)] == b)
+        startQueue[size_t(b->startIndex)] = nullptr;
+    b->startQueued = false;
+    b->startIndex = -1;
+}
+
 void Runtime::queueDestroy(Object* obj) { destroyQueue.emplace_back(obj); }
 
 void Runtime::destroyNow(Object* obj) {
@@ -175,6 +188,7 @@ void Runtime::destroyNow(Object* obj) {
         if (auto* b = dynamic_cast<Behaviour*>(c)) b->stopAllCoroutines();
         if (c->enableCalled) {
             c->enableCalled = false;
+            onComponentDisabled(c);
             c->onDisable();
         }
         if (c->awakened) c->onDestroy();
@@ -207,6 +221,12 @@ void Runtime::forEachTicking(F&& f) {
 }
 
 void Runtime::runStarts() {
+    if (startQueue.empty()) return;
+    // Behaviours wait here from when they were last enabled; they start in creation order.
+    std::erase(startQueue, nullptr);
+    std::stable_sort(startQueue.begin(), startQueue.end(),
+                     [](const Behaviour* a, const Behaviour* b) { return a->instanceId() < b->instanceId(); });
+    for (size_t i = 0; i < startQueue.size(); ++i) startQueue[i]->startIndex = int32_t(i);
     size_t n = startQueue.size();
     for (size_t i = 0; i < n && i < startQueue.size(); ++i) {
         Behaviour* b = startQueue[i];

@@ -29,6 +29,7 @@
 namespace engine {
 
 class Behaviour;
+class Component;
 class Object;
 class GameObject;
 class CoroutineScheduler;
@@ -102,6 +103,10 @@ public:
     void registerBehaviour(Behaviour* b);
     void unregisterBehaviour(Behaviour* b);
     void queueStart(Behaviour* b);
+    // Only behaviours that are active and enabled wait in the start queue: a hidden soldier
+    // costs the start step nothing.
+    void onComponentEnabled(Component* c);
+    void onComponentDisabled(Component* c);
     void queueDestroy(Object* obj);
     void destroyNow(Object* obj);
     void onSceneActivated();
