@@ -230,8 +230,10 @@ void AutoplayBot::shoot(Phase phase) {
     shotPhases.insert(int(phase));
     static const char* names[] = {"map", "coin", "dealing", "pick", "fight", "result"};
     char file[64];
-    std::snprintf(file, sizeof file, "level%03d_%s.png", levelNumber > 0 ? levelNumber : game::GameSettings::curLevel(),
-                  names[int(phase)]);
+    // The fight and the result belong to the level just played; the rest to the one coming.
+    bool played = phase == Phase::Fight || phase == Phase::Result;
+    int level = played && levelNumber > 0 ? levelNumber : game::GameSettings::curLevel();
+    std::snprintf(file, sizeof file, "level%03d_%s.png", level, names[int(phase)]);
     screenshot(shotDir / file);
 }
 
