@@ -2,10 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
-#include "engine/tween/ComponentTweens.h"
-#include "engine/tween/TweenEngine.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ToggleButton.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/services/VibrationController.h"
@@ -15,13 +12,6 @@ namespace game {
 
 namespace {
 engine::ProcessState::Registrar resetSettings([] { SettingsPopup::current = nullptr; });
-constexpr float kFadeSeconds = 0.3f;
-
-engine::CanvasGroup* groupOf(engine::GameObject* go) {
-    auto* group = go->getComponent<engine::CanvasGroup>();
-    return group ? group : go->addComponent<engine::CanvasGroup>();
-}
-
 void enableButton(const engine::Ref<engine::Button>& b, bool isEnabled) {
     if (b) b->setEnabled(isEnabled);
 }
@@ -48,56 +38,13 @@ void SettingsPopup::awake() {
     gameObject()->setActive(false);
 }
 
-void SettingsPopup::activate(bool animateFade, Callback callback) {
-    if (isActive) return;
-    isActive = true;
-    closeCallback = std::move(callback);
-    gameObject()->setActive(true);
+void SettingsPopup::onOpen() {
     if (!inited) setUp();
-    if (animateFade) {
-        engine::CanvasGroup* group = groupOf(gameObject());
-        group->setAlpha(0.f);
-        engine::tween::fade(group, 1.f, kFadeSeconds)
-            .setEase(engine::tween::Ease::Linear)
-            .setIgnoreTimeScale();
-    }
     enableButton(privacyAndPolicyBtn, true);
     enableButton(closeBtn, true);
     hide(vibrateBtn);
     hide(soundBtn);
     hide(ambienceBtn);
-}
-
-void SettingsPopup::closeWindow(bool animateFade) {
-    if (!isActive || isClosing) return;
-    isClosing = true;
-    auto finish = [this] {
-        Callback callback = std::move(closeCallback);
-        closeCallback = nullptr;
-        if (callback) callback();
-    };
-    if (!animateFade) {
-        gameObject()->setActive(false);
-        finish();
-        isClosing = false;
-        isActive = false;
-        return;
-    }
-    engine::CanvasGroup* group = groupOf(gameObject());
-    // A fade-in still running would fight the fade-out.
-    engine::tween::killTarget(group);
-    engine::tween::fade(group, 0.f, kFadeSeconds)
-        .setEase(engine::tween::Ease::Linear)
-        .setIgnoreTimeScale()
-        .onComplete([this, group, finish] {
-            engine::Ref<SettingsPopup> self(this);
-            finish();
-            if (!self) return;
-            group->setAlpha(1.f);
-            gameObject()->setActive(false);
-            isActive = false;
-            isClosing = false;
-        });
 }
 
 void SettingsPopup::disableWindowButtons() {

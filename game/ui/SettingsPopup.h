@@ -2,9 +2,7 @@
 // switches, the privacy button that opens the consent popup, and a close button.
 #pragma once
 
-#include <functional>
-
-#include "engine/core/Behaviour.h"
+#include "game/ui/FadingWindow.h"
 
 namespace engine {
 class Button;
@@ -13,9 +11,9 @@ class ToggleButton;
 
 namespace game {
 
-class SettingsPopup : public engine::Cloneable<SettingsPopup> {
+class SettingsPopup : public engine::Cloneable<SettingsPopup, FadingWindow> {
 public:
-    using Callback = std::function<void()>;
+    SettingsPopup() { isReopenable = true; }
 
     engine::Ref<engine::Button> privacyAndPolicyBtn;
     engine::Ref<engine::Button> closeBtn;
@@ -28,23 +26,16 @@ public:
     engine::Ref<engine::ToggleButton> hapticToggleBtn;
     // Set-up done (at the first open).
     bool inited = false;
-    // The window is open.
-    bool isActive = false;
-    Callback closeCallback;
-    bool isClosing = false;
 
     static inline engine::Ref<SettingsPopup> current;
     static void Activate(bool animateFade, Callback closeCallback);
     static void Close(bool animateFade);
     static bool IsActive();
 
-    // Opens (set-up at the first open; fading in over 0.3 s real time when asked); ignored while open.
-    void activate(bool animateFade, Callback closeCallback);
-    // Closes, then calls the close callback once; ignored unless open and not closing.
-    void closeWindow(bool animateFade);
-
 protected:
     void awake() override;
+    // Set-up at the first open; the window's buttons work again at every open.
+    void onOpen() override;
     void onDestroy() override;
     void remapRefs(engine::RefRemap& map) override;
 
