@@ -126,3 +126,44 @@ TEST(CommandLineTest, InvalidContentIsRefusedWithFileAndField) {
 }
 
 }  // namespace
+
+namespace {
+
+int countOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(AutoplayTest, ThirtyLevelsWithTheWorstBotInTheMixKeepTheRecordsStraight) {
+    testsupport::TempDir dir;
+    auto greedy = runProgram(autoplay(dir.path(), 25, "greedy"));
+    ASSERT_EQ(greedy.exitCode, 0) << greedy.err;
+    EXPECT_EQ(e2e::readFile(dir.path() / "log.txt").find("error:"), std::string::npos);
+    auto worst = runProgram(autoplay(dir.path(), 5, "worst"));
+    ASSERT_EQ(worst.exitCode, 0) << worst.err;
+    EXPECT_EQ(e2e::readFile(dir.path() / "log.txt").find("error:"), std::string::npos);
+
+    auto lines = levelLines(greedy);
+    auto more = levelLines(worst);
+    lines.insert(lines.end(), more.begin(), more.end());
+    ASSERT_EQ(lines.size(), 30u);
+    int wins = 0, losses = 0;
+    for (const auto& l : lines) (l.win ? wins : losses)++;
+    EXPECT_GT(wins, 0);
+    EXPECT_GT(losses, 0);
+
+    // Every level started and finished once in the analytics, in order; the build line first.
+    std::string analytics = e2e::readFile(dir.path() / "analytics.jsonl");
+    EXPECT_EQ(analytics.rfind("{\"client\":\"game-analytics\",\"type\":\"build\",\"build\":\"8.8.1\"}", 0), 0u);
+    EXPECT_EQ(countOf(analytics, "\"name\":\"level_start\""), 30);
+    EXPECT_EQ(countOf(analytics, "\"result\":\"win\""), wins);
+    EXPECT_EQ(countOf(analytics, "\"result\":\"lose\""), losses);
+    EXPECT_EQ(countOf(analytics, "\"result\":\"leave\""), 0);
+    EXPECT_EQ(countOf(analytics, "\"progress\":100,"), wins);
+    EXPECT_EQ(countOf(analytics, "\"progress\":100.0,"), losses);
+    EXPECT_EQ(countOf(analytics, "\"status\":\"start\""), 30);
+    EXPECT_EQ(analytics.find("local-dev-key"), std::string::npos);
+}
+
+}  // namespace
