@@ -1,7 +1,7 @@
 #include "app/AutoplayBot.h"
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -12,9 +12,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "game/army/FightModeController.h"
 #include "game/common/RectTransformExtensions.h"
@@ -42,7 +42,8 @@ constexpr float kTapPause = 0.35f;
 
 // The centre of a UI element on screen, when it is shown and can be pressed.
 bool buttonPoint(const engine::Button* button, engine::Vec2& point) {
-    if (!button || !button->gameObject()->activeInHierarchy() || !button->enabled() || !button->isInteractable())
+    if (!button || !button->gameObject()->activeInHierarchy() || !button->enabled() ||
+        !button->isInteractable())
         return false;
     auto* rect = button->gameObject()->getComponent<engine::RectTransform>();
     if (!rect) return false;
@@ -94,7 +95,8 @@ void AutoplayBot::observeLevel() {
         fightSeen = false;
         shotPhases.clear();
     }
-    if (game::GameController::GameStarted && levelNumber != game::GameSettings::curLevel() && !gc->gameFinished) {
+    if (game::GameController::GameStarted && levelNumber != game::GameSettings::curLevel() &&
+        !gc->gameFinished) {
         levelNumber = game::GameSettings::curLevel();
         levelName = game::GameSettings::GetLevelStrAnalytics();
     }
@@ -140,8 +142,8 @@ bool AutoplayBot::act() {
 bool AutoplayBot::tapMapHex() {
     auto* manager = game::GameMapsManager::current.get();
     game::GameMap* map = manager ? manager->currentGameMap.get() : nullptr;
-    if (!map || manager->isClosing || map->isBusyInitPendings || game::GameMapsManager::isMapIslandsChanging ||
-        game::MapHex::isAnyMapHexAnimatingClick())
+    if (!map || manager->isClosing || map->isBusyInitPendings ||
+        game::GameMapsManager::isMapIslandsChanging || game::MapHex::isAnyMapHexAnimatingClick())
         return false;
     auto cameras = engine::Camera::allCameras();
     if (cameras.empty()) return false;
@@ -159,7 +161,8 @@ bool AutoplayBot::tapMapHex() {
 
 bool AutoplayBot::tapCoin() {
     auto* coin = game::CoinFlipMoveDraw::current.get();
-    if (!coin || !coin->isActive || coin->isFlipping() || !coin->gameObject()->activeInHierarchy()) return false;
+    if (!coin || !coin->isActive || coin->isFlipping() || !coin->gameObject()->activeInHierarchy())
+        return false;
     engine::Vec2 point;
     if (!buttonPoint(coin->headsBtn.get(), point)) return false;
     shoot(Phase::CoinFlip);
@@ -213,7 +216,8 @@ bool AutoplayBot::tapResult() {
     for (engine::Behaviour* window : {static_cast<engine::Behaviour*>(game::WinScreen::current.get()),
                                       static_cast<engine::Behaviour*>(game::FailScreen::current.get())}) {
         if (!window || !window->gameObject()->activeInHierarchy()) continue;
-        auto* button = game::SceneObjectHelper::getChildComponentByName<engine::Button>(window->gameObject(), "RestartBtn");
+        auto* button = game::SceneObjectHelper::getChildComponentByName<engine::Button>(window->gameObject(),
+                                                                                        "RestartBtn");
         engine::Vec2 point;
         if (!buttonPoint(button, point)) continue;
         shoot(Phase::Result);
@@ -223,7 +227,9 @@ bool AutoplayBot::tapResult() {
     return false;
 }
 
-void AutoplayBot::tap(engine::Vec2 screenPoint) { engine::Input::injectTap(screenPoint); }
+void AutoplayBot::tap(engine::Vec2 screenPoint) {
+    engine::Input::injectTap(screenPoint);
+}
 
 void AutoplayBot::shoot(Phase phase) {
     if (!screenshot || shotPhases.count(int(phase))) return;
@@ -238,7 +244,9 @@ void AutoplayBot::shoot(Phase phase) {
 }
 
 void AutoplayBot::printSummary() const {
-    if (out) *out << "played " << finished << " levels: " << won << " won, " << finished - won << " lost" << std::endl;
+    if (out)
+        *out << "played " << finished << " levels: " << won << " won, " << finished - won << " lost"
+             << std::endl;
 }
 
 }  // namespace app

@@ -5,12 +5,12 @@
 #include <iostream>
 
 #include "app/AutoplayBot.h"
+#include "engine/backend/sdl_gl/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataDirectory.h"
-#include "engine/backend/sdl_gl/Window.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
 #include "game/content/GameScenes.h"
@@ -20,7 +20,9 @@ namespace app {
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
-void onSignal(int) { stopRequested = 1; }
+void onSignal(int) {
+    stopRequested = 1;
+}
 
 // Simulated seconds the bot may go without finishing a level before the run counts as stuck.
 constexpr float kStuckSeconds = 900.f;
@@ -28,7 +30,8 @@ constexpr float kStuckSeconds = 900.f;
 
 int runGame(const ProgramOptions& options) {
     const auto processStart = std::chrono::steady_clock::now();
-    std::filesystem::path assets = options.assetsDir.empty() ? game::GameContent::defaultAssetsDir() : options.assetsDir;
+    std::filesystem::path assets =
+        options.assetsDir.empty() ? game::GameContent::defaultAssetsDir() : options.assetsDir;
     game::ContentErrors errors;
     game::GameContent content = game::GameContent::load(assets, errors);
     if (!errors.empty()) {
@@ -64,7 +67,7 @@ int runGame(const ProgramOptions& options) {
     }
     engine::Runtime& rt = *booted;
     game::Services::useAnalyticsFile(options.analyticsLog.empty() ? cfg.dataDir / "analytics.jsonl"
-                                                                   : options.analyticsLog);
+                                                                  : options.analyticsLog);
     game::AssetLibrary::build(game::GameContent::get());
     game::GameScenes::registerAll();
     engine::SceneManager::loadScene(game::GameScenes::kLoading);
@@ -77,9 +80,11 @@ int runGame(const ProgramOptions& options) {
             shot = [](const std::filesystem::path& file) {
                 if (auto* w = engine::sdl_gl::Window::current()) w->requestScreenshot(file);
             };
-        bot->configure(options.autoplayLevels, options.bot, options.seed, &std::cout, shot, options.screenshotDir);
+        bot->configure(options.autoplayLevels, options.bot, options.seed, &std::cout, shot,
+                       options.screenshotDir);
     } else if (!windowed && options.maxFrames == 0) {
-        std::cerr << "tallyfront: running headless with nobody to play; stop with Ctrl+C, or use --autoplay N\n";
+        std::cerr
+            << "tallyfront: running headless with nobody to play; stop with Ctrl+C, or use --autoplay N\n";
     }
 
     std::signal(SIGINT, onSignal);
@@ -113,8 +118,8 @@ int runGame(const ProgramOptions& options) {
         }
     }
     if (bot) bot->printSummary();
-    engine::Log::info("ran " + std::to_string(frames) + " frames, " + std::to_string(engine::Time::unscaledTime()) +
-                      " s of game time");
+    engine::Log::info("ran " + std::to_string(frames) + " frames, " +
+                      std::to_string(engine::Time::unscaledTime()) + " s of game time");
     engine::Runtime::shutdown(true);
     return exitCode;
 }

@@ -66,11 +66,13 @@ std::optional<int> parseOptions(int argc, char** argv, ProgramOptions& out) {
     out.validate = validate->parsed();
     out.bot = bot == "random" ? BotKind::Random : bot == "worst" ? BotKind::Worst : BotKind::Greedy;
     if (!screen.empty() && !parseSize(screen, out.screenWidth, out.screenHeight)) {
-        std::cerr << "tallyfront: --screen: \"" << screen << "\" is not a size like 1080x1920\n\n" << cli.help();
+        std::cerr << "tallyfront: --screen: \"" << screen << "\" is not a size like 1080x1920\n\n"
+                  << cli.help();
         return 2;
     }
     if (!window.empty() && !parseSize(window, out.windowWidth, out.windowHeight)) {
-        std::cerr << "tallyfront: --window: \"" << window << "\" is not a size like 540x960\n\n" << cli.help();
+        std::cerr << "tallyfront: --window: \"" << window << "\" is not a size like 540x960\n\n"
+                  << cli.help();
         return 2;
     }
     return std::nullopt;

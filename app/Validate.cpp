@@ -7,7 +7,8 @@
 namespace app {
 
 int runValidate(const ProgramOptions& options) {
-    std::filesystem::path dir = options.validateDir.empty() ? game::GameContent::defaultAssetsDir() : options.validateDir;
+    std::filesystem::path dir =
+        options.validateDir.empty() ? game::GameContent::defaultAssetsDir() : options.validateDir;
     game::ContentErrors errors;
     game::GameContent content = game::GameContent::load(dir, errors);
     if (!errors.empty()) {
@@ -16,7 +17,8 @@ int runValidate(const ProgramOptions& options) {
         return 1;
     }
     std::cout << "content OK: " << content.levels.size() << " levels, " << content.levelObjects.size()
-              << " level objects, " << content.themes.size() << " themes, " << content.maps.size() << " maps\n";
+              << " level objects, " << content.themes.size() << " themes, " << content.maps.size()
+              << " maps\n";
     return 0;
 }
 

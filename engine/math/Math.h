@@ -39,8 +39,8 @@ struct Color {
     static Color fromVec4(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
     // Builds a colour from 0xRRGGBB.
     static constexpr Color hex(uint32_t rgb, float alpha = 1.f) {
-        return {float((rgb >> 16) & 0xff) / 255.f, float((rgb >> 8) & 0xff) / 255.f, float(rgb & 0xff) / 255.f,
-                alpha};
+        return {float((rgb >> 16) & 0xff) / 255.f, float((rgb >> 8) & 0xff) / 255.f,
+                float(rgb & 0xff) / 255.f, alpha};
     }
 };
 
@@ -60,18 +60,36 @@ inline constexpr Vec3 kLeft{-1, 0, 0};
 inline constexpr Vec3 kOne{1, 1, 1};
 inline constexpr Vec3 kZero{0, 0, 0};
 
-inline Quat identity() { return Quat(1.f, 0.f, 0.f, 0.f); }
+inline Quat identity() {
+    return Quat(1.f, 0.f, 0.f, 0.f);
+}
 
-inline float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
-inline Color lerp(const Color& a, const Color& b, float t) { return a + (b - a) * t; }
-inline bool approximately(float a, float b, float eps = 1e-5f) { return std::fabs(a - b) <= eps; }
+inline float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * t;
+}
+inline Color lerp(const Color& a, const Color& b, float t) {
+    return a + (b - a) * t;
+}
+inline bool approximately(float a, float b, float eps = 1e-5f) {
+    return std::fabs(a - b) <= eps;
+}
 
 // Rounds to the nearest integer, halves to even.
-inline int roundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
-inline int floorToInt(float v) { return static_cast<int>(std::floor(v)); }
+inline int roundToInt(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+inline int floorToInt(float v) {
+    return static_cast<int>(std::floor(v));
+}
 
 // Length-safe normalisation: the zero vector stays zero.
 inline Vec3 normalized(const Vec3& v) {
@@ -79,7 +97,9 @@ inline Vec3 normalized(const Vec3& v) {
     return len > 1e-5f ? v / len : Vec3(0.f);
 }
 
-inline float sqrMagnitude(const Vec3& v) { return glm::dot(v, v); }
+inline float sqrMagnitude(const Vec3& v) {
+    return glm::dot(v, v);
+}
 
 inline Vec3 moveTowards(const Vec3& from, const Vec3& to, float maxStep) {
     Vec3 d = to - from;
@@ -100,7 +120,9 @@ inline Quat euler(const Vec3& degrees) {
     Quat qz = glm::angleAxis(degrees.z * kDeg2Rad, kForward);
     return qy * qx * qz;
 }
-inline Quat euler(float x, float y, float z) { return euler(Vec3(x, y, z)); }
+inline Quat euler(float x, float y, float z) {
+    return euler(Vec3(x, y, z));
+}
 
 // Wraps an angle in degrees to [0, 360).
 inline float wrap360(float deg) {
@@ -128,8 +150,12 @@ Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 // Composes translation, rotation and scale into a matrix.
 Mat4 trs(const Vec3& t, const Quat& r, const Vec3& s);
 
-inline Vec3 transformPoint(const Mat4& m, const Vec3& p) { return Vec3(m * Vec4(p, 1.f)); }
-inline Vec3 transformVector(const Mat4& m, const Vec3& v) { return Vec3(m * Vec4(v, 0.f)); }
+inline Vec3 transformPoint(const Mat4& m, const Vec3& p) {
+    return Vec3(m * Vec4(p, 1.f));
+}
+inline Vec3 transformVector(const Mat4& m, const Vec3& v) {
+    return Vec3(m * Vec4(v, 0.f));
+}
 
 }  // namespace math
 
@@ -149,7 +175,9 @@ struct Bounds {
     Vec3 min() const { return center - extents; }
     Vec3 max() const { return center + extents; }
     Vec3 size() const { return extents * 2.f; }
-    void encapsulate(const Bounds& o) { *this = fromMinMax(glm::min(min(), o.min()), glm::max(max(), o.max())); }
+    void encapsulate(const Bounds& o) {
+        *this = fromMinMax(glm::min(min(), o.min()), glm::max(max(), o.max()));
+    }
     void encapsulate(const Vec3& p) { *this = fromMinMax(glm::min(min(), p), glm::max(max(), p)); }
     bool contains(const Vec3& p) const {
         Vec3 mn = min(), mx = max();
@@ -169,7 +197,9 @@ struct Rect {
     float xMax() const { return x + width; }
     float yMax() const { return y + height; }
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    bool contains(const Vec2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool contains(const Vec2& p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     bool operator==(const Rect&) const = default;
 };
 

@@ -5,13 +5,17 @@
 
 namespace engine {
 
-int Application::targetFrameRate() { return Runtime::exists() ? Runtime::get().targetFrameRate() : -1; }
+int Application::targetFrameRate() {
+    return Runtime::exists() ? Runtime::get().targetFrameRate() : -1;
+}
 
 void Application::setTargetFrameRate(int fps) {
     if (Runtime::exists()) Runtime::get().setTargetFrameRate(fps);
 }
 
-bool Application::openURL(std::string_view url) { return Browser::open(url); }
+bool Application::openURL(std::string_view url) {
+    return Browser::open(url);
+}
 
 void Application::quit() {
     if (Runtime::exists()) Runtime::get().requestQuit();

@@ -68,6 +68,8 @@ bool Browser::open(std::string_view url) {
     return startXdgOpen(u);
 }
 
-void Browser::setLauncher(Launcher l) { launcher() = std::move(l); }
+void Browser::setLauncher(Launcher l) {
+    launcher() = std::move(l);
+}
 
 }  // namespace engine

@@ -11,12 +11,16 @@ std::unique_ptr<HapticDevice>& device() {
 }
 }  // namespace
 
-bool Haptics::isAvailable() { return device() != nullptr; }
+bool Haptics::isAvailable() {
+    return device() != nullptr;
+}
 
 void Haptics::rumble(float strength, int milliseconds) {
     if (device()) device()->rumble(std::clamp(strength, 0.f, 1.f), std::max(0, milliseconds));
 }
 
-void Haptics::setDevice(std::unique_ptr<HapticDevice> d) { device() = std::move(d); }
+void Haptics::setDevice(std::unique_ptr<HapticDevice> d) {
+    device() = std::move(d);
+}
 
 }  // namespace engine

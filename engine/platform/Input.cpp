@@ -22,14 +22,28 @@ InputState& st() {
 }
 }  // namespace
 
-bool Input::pointerDown() { return st().down; }
-bool Input::pointerUp() { return st().up; }
-bool Input::pointerHeld() { return st().held; }
-Vec2 Input::pointerPosition() { return st().position; }
+bool Input::pointerDown() {
+    return st().down;
+}
+bool Input::pointerUp() {
+    return st().up;
+}
+bool Input::pointerHeld() {
+    return st().held;
+}
+Vec2 Input::pointerPosition() {
+    return st().position;
+}
 
-void Input::injectPointerDown(Vec2 position) { st().queue.push_back({PointerEvent::Down, position}); }
-void Input::injectPointerMove(Vec2 position) { st().queue.push_back({PointerEvent::Move, position}); }
-void Input::injectPointerUp(Vec2 position) { st().queue.push_back({PointerEvent::Up, position}); }
+void Input::injectPointerDown(Vec2 position) {
+    st().queue.push_back({PointerEvent::Down, position});
+}
+void Input::injectPointerMove(Vec2 position) {
+    st().queue.push_back({PointerEvent::Move, position});
+}
+void Input::injectPointerUp(Vec2 position) {
+    st().queue.push_back({PointerEvent::Up, position});
+}
 void Input::injectTap(Vec2 position) {
     injectPointerDown(position);
     injectPointerUp(position);
@@ -60,6 +74,8 @@ void Input::beginFrame() {
     }
 }
 
-void Input::reset() { st() = InputState{}; }
+void Input::reset() {
+    st() = InputState{};
+}
 
 }  // namespace engine

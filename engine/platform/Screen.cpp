@@ -10,13 +10,21 @@ int screenH = 1920;
 float screenDpi = 440.f;
 }  // namespace
 
-int Screen::width() { return screenW; }
-int Screen::height() { return screenH; }
-float Screen::dpi() { return screenDpi; }
+int Screen::width() {
+    return screenW;
+}
+int Screen::height() {
+    return screenH;
+}
+float Screen::dpi() {
+    return screenDpi;
+}
 void Screen::setResolution(int width, int height) {
     screenW = std::max(1, width);
     screenH = std::max(1, height);
 }
-void Screen::setDpi(float dpi) { screenDpi = std::max(0.f, dpi); }
+void Screen::setDpi(float dpi) {
+    screenDpi = std::max(0.f, dpi);
+}
 
 }  // namespace engine

@@ -30,15 +30,20 @@ Store& st() {
 
 const char* kindOf(const Value& v) {
     switch (v.index()) {
-        case 0: return "int";
-        case 1: return "float";
-        default: return "string";
+        case 0:
+            return "int";
+        case 1:
+            return "float";
+        default:
+            return "string";
     }
 }
 
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { ok = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK; }
+    Statement(sqlite3* db, const char* sql) {
+        ok = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK;
+    }
     ~Statement() { sqlite3_finalize(stmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -49,7 +54,9 @@ private:
     sqlite3_stmt* stmt = nullptr;
 };
 
-bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 // Checks the schema and reads every row; false when the file is not a usable store.
 bool loadFrom(sqlite3* db, std::map<std::string, Value, std::less<>>& out, std::string& why) {
@@ -110,7 +117,8 @@ bool loadFrom(sqlite3* db, std::map<std::string, Value, std::less<>>& out, std::
             out[k] = std::string(s ? s : "");
         } else {
             // Left untouched in the file; the game reads the default.
-            Log::warning(std::string("settings: key '") + k + "' has the unknown kind '" + kind + "'; ignored");
+            Log::warning(std::string("settings: key '") + k + "' has the unknown kind '" + kind +
+                         "'; ignored");
         }
     }
     if (rc != SQLITE_DONE) {
@@ -135,7 +143,8 @@ void moveAside(const std::filesystem::path& path) {
 
 sqlite3* openDb(const std::filesystem::path& path) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close(db);
         return nullptr;
     }
@@ -184,8 +193,12 @@ void StoredSettings::close() {
     s = Store{};
 }
 
-bool StoredSettings::isOpen() { return st().open; }
-std::filesystem::path StoredSettings::filePath() { return st().path; }
+bool StoredSettings::isOpen() {
+    return st().open;
+}
+std::filesystem::path StoredSettings::filePath() {
+    return st().path;
+}
 
 int StoredSettings::getInt(std::string_view key, int defaultValue) {
     auto& v = st().values;
@@ -219,11 +232,19 @@ void put(std::string_view key, Value v) {
 }
 }  // namespace
 
-void StoredSettings::setInt(std::string_view key, int value) { put(key, value); }
-void StoredSettings::setFloat(std::string_view key, float value) { put(key, value); }
-void StoredSettings::setString(std::string_view key, std::string_view value) { put(key, std::string(value)); }
+void StoredSettings::setInt(std::string_view key, int value) {
+    put(key, value);
+}
+void StoredSettings::setFloat(std::string_view key, float value) {
+    put(key, value);
+}
+void StoredSettings::setString(std::string_view key, std::string_view value) {
+    put(key, std::string(value));
+}
 
-bool StoredSettings::hasKey(std::string_view key) { return st().values.find(key) != st().values.end(); }
+bool StoredSettings::hasKey(std::string_view key) {
+    return st().values.find(key) != st().values.end();
+}
 
 void StoredSettings::deleteKey(std::string_view key) {
     auto& s = st();
@@ -240,7 +261,9 @@ void StoredSettings::deleteAll() {
     s.clearAll = true;
 }
 
-bool StoredSettings::hasUnsavedChanges() { return st().clearAll || !st().dirty.empty(); }
+bool StoredSettings::hasUnsavedChanges() {
+    return st().clearAll || !st().dirty.empty();
+}
 
 bool StoredSettings::save() {
     auto& s = st();

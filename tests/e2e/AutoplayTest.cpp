@@ -14,7 +14,8 @@ using e2e::runProgram;
 
 namespace {
 
-const std::regex kLevelLine(R"(level (\d+) \(level_(\d+)\): (win|lose)(, player -?\d+ vs -?\d+)?, \d+\.\d s)");
+const std::regex kLevelLine(
+    R"(level (\d+) \(level_(\d+)\): (win|lose)(, player -?\d+ vs -?\d+)?, \d+\.\d s)");
 const std::regex kSummary(R"(played (\d+) levels: (\d+) won, (\d+) lost)");
 
 struct LevelLine {
@@ -26,14 +27,15 @@ std::vector<LevelLine> levelLines(const e2e::RunResult& r) {
     std::vector<LevelLine> out;
     for (const auto& line : r.outLines()) {
         std::smatch m;
-        if (std::regex_match(line, m, kLevelLine)) out.push_back({std::stoi(m[1].str()), m[3].str() == "win"});
+        if (std::regex_match(line, m, kLevelLine))
+            out.push_back({std::stoi(m[1].str()), m[3].str() == "win"});
     }
     return out;
 }
 
 std::vector<std::string> autoplay(const fs::path& dir, int levels, const char* bot, const char* seed = "7") {
-    return {"--headless", "--autoplay", std::to_string(levels), "--bot", bot, "--seed", seed,
-            "--data-dir", dir.string()};
+    return {"--headless", "--autoplay", std::to_string(levels), "--bot",     bot,
+            "--seed",     seed,         "--data-dir",           dir.string()};
 }
 
 TEST(AutoplayTest, GreedyBotPlaysTwelveLevelsWithTheMapAfterEveryWin) {
@@ -91,8 +93,10 @@ TEST(AutoplayTest, OneSeedGivesTheSameRunLineForLine) {
 }
 
 TEST(CommandLineTest, BadArgumentsExitWithTwoAndTheUsage) {
-    for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--bot", "clever"},
-                                          {"--screen", "wide"}, {"--autoplay", "-3"}}) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"},
+                                          {"--bot", "clever"},
+                                          {"--screen", "wide"},
+                                          {"--autoplay", "-3"}}) {
         auto r = runProgram(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_NE(r.err.find("Usage"), std::string::npos) << r.err;
@@ -155,7 +159,8 @@ TEST(AutoplayTest, ThirtyLevelsWithTheWorstBotInTheMixKeepTheRecordsStraight) {
 
     // Every level started and finished once in the analytics, in order; the build line first.
     std::string analytics = e2e::readFile(dir.path() / "analytics.jsonl");
-    EXPECT_EQ(analytics.rfind("{\"client\":\"game-analytics\",\"type\":\"build\",\"build\":\"8.8.1\"}", 0), 0u);
+    EXPECT_EQ(analytics.rfind("{\"client\":\"game-analytics\",\"type\":\"build\",\"build\":\"8.8.1\"}", 0),
+              0u);
     EXPECT_EQ(countOf(analytics, "\"name\":\"level_start\""), 30);
     EXPECT_EQ(countOf(analytics, "\"result\":\"win\""), wins);
     EXPECT_EQ(countOf(analytics, "\"result\":\"lose\""), losses);

@@ -26,8 +26,12 @@ std::string slurp(int fd) {
 }
 }  // namespace
 
-std::filesystem::path programPath() { return TALLYFRONT_PROGRAM; }
-std::filesystem::path sourceAssets() { return std::filesystem::path(TALLYFRONT_SOURCE_DIR) / "assets"; }
+std::filesystem::path programPath() {
+    return TALLYFRONT_PROGRAM;
+}
+std::filesystem::path sourceAssets() {
+    return std::filesystem::path(TALLYFRONT_SOURCE_DIR) / "assets";
+}
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

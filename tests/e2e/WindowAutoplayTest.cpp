@@ -19,14 +19,14 @@ TEST(WindowAutoplayTest, TheBotPlaysInTheWindowAndEveryPhaseIsOnScreen) {
     if (!getenv("DISPLAY") && !display.startPrivate(&why)) GTEST_SKIP() << "no X display: " << why;
     testsupport::TempDir dir;
     fs::path shots = dir.path() / "shots";
-    auto r = e2e::runProgram({"--autoplay", "2", "--window", "270x480", "--screenshot", shots.string(), "--data-dir",
-                              (dir.path() / "data").string()},
+    auto r = e2e::runProgram({"--autoplay", "2", "--window", "270x480", "--screenshot", shots.string(),
+                              "--data-dir", (dir.path() / "data").string()},
                              {"LIBGL_ALWAYS_SOFTWARE=1"});
     if (r.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << r.err;
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("played 2 levels"), std::string::npos) << r.out;
-    for (const char* phase : {"level001_dealing", "level001_pick", "level001_fight", "level001_result", "level002_map",
-                              "level002_coin"}) {
+    for (const char* phase : {"level001_dealing", "level001_pick", "level001_fight", "level001_result",
+                              "level002_map", "level002_coin"}) {
         fs::path file = shots / (std::string(phase) + ".png");
         backendtest::PngImage png = backendtest::PngImage::load(file);
         ASSERT_GT(png.width, 0) << file;

@@ -1,7 +1,7 @@
 #include "tests/support/TestRuntime.h"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 #include "engine/core/ProcessState.h"
 #include "engine/platform/Input.h"
@@ -48,7 +48,9 @@ void TestRuntime::frames(int count) {
     for (int i = 0; i < count; ++i) runtime().frame();
 }
 
-void TestRuntime::seconds(float s) { runtime().runSeconds(s); }
+void TestRuntime::seconds(float s) {
+    runtime().runSeconds(s);
+}
 
 bool TestRuntime::runUntil(const std::function<bool()>& done, float maxSeconds) {
     int limit = int(maxSeconds * 60.f) + 1;
