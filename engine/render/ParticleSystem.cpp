@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/OrderedRegistry.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -13,7 +14,7 @@ namespace engine {
 namespace {
 constexpr float kGravity = 9.81f;
 
-std::vector<ParticleSystem*> enabledSystems;
+OrderedRegistry<ParticleSystem> enabledSystems;
 ProcessState::Registrar resetSystems([] { enabledSystems.clear(); });
 }  // namespace
 
@@ -26,16 +27,16 @@ Color ColorRange::pick() const {
 }
 
 const std::vector<ParticleSystem*>& ParticleSystem::allParticleSystems() {
-    return enabledSystems;
+    return enabledSystems.list();
 }
 
 void ParticleSystem::onEnable() {
-    enabledSystems.push_back(this);
+    enabledSystems.add(this, registrySlot);
     if (isPlayOnAwake && !state.isEmitting) play(false);
 }
 
 void ParticleSystem::onDisable() {
-    std::erase(enabledSystems, this);
+    enabledSystems.remove(this, registrySlot);
 }
 
 void ParticleSystem::update() {

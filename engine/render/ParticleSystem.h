@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/OrderedRegistry.h"
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
 
@@ -130,6 +131,7 @@ private:
         Playback& operator=(const Playback&) = delete;
     };
     Playback state;
+    RegistrySlot registrySlot;
 };
 
 }  // namespace engine
