@@ -43,39 +43,45 @@ void ParticleSystem::update() {
     simulate(isUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 
-std::vector<ParticleSystem*> ParticleSystem::withChildrenList(bool withChildren) const {
-    if (!withChildren || !gameObject()) return {const_cast<ParticleSystem*>(this)};
-    return gameObject()->getComponentsInChildren<ParticleSystem>(true);
+// Playing, stopping and clearing run no hooks, so the systems are visited in place.
+template <class F>
+void ParticleSystem::forEachWithChildren(bool withChildren, F&& f) {
+    if (!withChildren || !gameObject()) {
+        f(this);
+        return;
+    }
+    gameObject()->forEachComponentInChildren<ParticleSystem>(true, f);
 }
 
 void ParticleSystem::play(bool withChildren) {
-    for (ParticleSystem* ps : withChildrenList(withChildren)) {
-        if (ps->state.isEmitting) continue;
+    forEachWithChildren(withChildren, [](ParticleSystem* ps) {
+        if (ps->state.isEmitting) return;
         ps->state.isPlaying = ps->state.isEmitting = true;
         ps->state.cycleTime = 0.f;
         ps->state.emissionDebt = 0.f;
         ps->state.isBurstDue = true;
-    }
+    });
 }
 
 void ParticleSystem::stop(bool withChildren, ParticleStopBehavior behavior) {
-    for (ParticleSystem* ps : withChildrenList(withChildren)) {
+    forEachWithChildren(withChildren, [behavior](ParticleSystem* ps) {
         ps->state.isPlaying = ps->state.isEmitting = false;
         ps->state.isBurstDue = false;
         if (behavior == ParticleStopBehavior::StopEmittingAndClear) ps->state.particles.clear();
-    }
+    });
 }
 
 void ParticleSystem::clear(bool withChildren) {
-    for (ParticleSystem* ps : withChildrenList(withChildren)) ps->state.particles.clear();
+    forEachWithChildren(withChildren, [](ParticleSystem* ps) { ps->state.particles.clear(); });
 }
 
 bool ParticleSystem::isAlive(bool withChildren) const {
     if (isSelfAlive()) return true;
     if (!withChildren || !gameObject()) return false;
-    for (ParticleSystem* ps : gameObject()->getComponentsInChildren<ParticleSystem>(false))
-        if (ps->isSelfAlive()) return true;
-    return false;
+    bool isAny = false;
+    gameObject()->forEachComponentInChildren<ParticleSystem>(
+        false, [&](const ParticleSystem* ps) { isAny = isAny || ps->isSelfAlive(); });
+    return isAny;
 }
 
 void ParticleSystem::emit(int count) {

@@ -114,7 +114,9 @@ protected:
     void update() override;
 
 private:
-    std::vector<ParticleSystem*> withChildrenList(bool withChildren) const;
+    // Calls f on this system, or with children on every system below this object as well.
+    template <class F>
+    void forEachWithChildren(bool withChildren, F&& f);
     bool isSelfAlive() const { return state.isEmitting || !state.particles.empty(); }
 
     // Playback state. A copy of a system (instantiate) starts afresh, without the particles.
