@@ -8,6 +8,12 @@
 
 namespace engine {
 
+namespace {
+// The objects whose state changed, for every propagateActive() on the stack: hooks may
+// (de)activate more objects, whose changes go on top and are taken off before returning.
+std::vector<Ref<GameObject>> activationChanges;
+}  // namespace
+
 GameObject::GameObject(std::string name) : objectName(std::move(name)) {}
 
 GameObject::~GameObject() {
@@ -124,7 +130,8 @@ void GameObject::propagateActive(bool parentHierarchyActive) {
         if (isLive()) target ? activateComponents() : deactivateComponents();
         return;
     }
-    std::vector<Ref<GameObject>> changed;
+    std::vector<Ref<GameObject>>& changed = activationChanges;
+    const size_t base = changed.size();
     struct Walk {
         static void run(GameObject* go, bool parentActive, std::vector<Ref<GameObject>>& out) {
             bool t = parentActive && go->isSelfActive;
@@ -135,9 +142,16 @@ void GameObject::propagateActive(bool parentHierarchyActive) {
             for (auto& child : go->ownTransform->children) run(child.get(), t, out);
         }
     };
+    struct Pop {
+        std::vector<Ref<GameObject>>& list;
+        size_t base;
+        ~Pop() { list.erase(list.begin() + std::ptrdiff_t(base), list.end()); }
+    } pop{changed, base};
     Walk::run(this, parentHierarchyActive, changed);
-    for (auto& ref : changed) {
-        GameObject* go = ref.get();
+    // By index: nested calls may grow the list.
+    const size_t end = changed.size();
+    for (size_t i = base; i < end; ++i) {
+        GameObject* go = changed[i].get();
         if (!go || !go->isLive()) continue;
         if (go->isHierarchyActive) {
             go->activateComponents();

@@ -76,12 +76,18 @@ public:
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
+        forEachComponentInChildren<T>(includeInactive, [&](T* t) { out.push_back(t); });
+        return out;
+    }
+    // The components getComponentsInChildren() would list, in its order, without a list.
+    // `f` must not change the hierarchy.
+    template <class T, class F>
+    void forEachComponentInChildren(bool includeInactive, F&& f) const {
         visitHierarchy(includeInactive, [&](const GameObject* go) {
             for (const auto& c : go->componentList)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = dynamic_cast<T*>(c.get())) f(t);
             return true;
         });
-        return out;
     }
     // This object, then its parents.
     template <class T>

@@ -1,6 +1,5 @@
 #include "engine/physics/CollisionDispatch.h"
 
-#include <array>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -10,33 +9,35 @@
 
 namespace engine {
 
+namespace {
+// Receiver lists keep their storage between calls; it holds no Refs outside a call.
+std::vector<Ref<Behaviour>> spareReceivers = [] {
+    std::vector<Ref<Behaviour>> list;
+    list.reserve(16);
+    return list;
+}();
+}  // namespace
+
 Transform* Collision::transform() const {
     return gameObject ? gameObject->transform() : nullptr;
 }
 
 void CollisionDispatch::send(GameObject& target, const Collision& collision) {
     // Handlers may add or remove components: call the ones present now, while they live.
-    constexpr size_t kInline = 8;
-    std::array<Ref<Behaviour>, kInline> inlineReceivers;
-    std::vector<Ref<Behaviour>> moreReceivers;
-    size_t count = 0;
-    for (const auto& c : target.components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b) continue;
-        if (count < kInline) {
-            inlineReceivers[count] = b;
-        } else {
-            moreReceivers.emplace_back(b);
-        }
-        ++count;
-    }
+    // The spare list is taken for the call, so a send nested in a handler builds its own.
+    std::vector<Ref<Behaviour>> receivers = std::move(spareReceivers);
+    receivers.clear();
+    for (const auto& c : target.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
     Ref<GameObject> guard(&target);
-    for (size_t i = 0; i < count; ++i) {
-        if (!guard || !target.activeInHierarchy() || target.isDestroying()) return;
-        Behaviour* b = i < kInline ? inlineReceivers[i].get() : moreReceivers[i - kInline].get();
+    for (const Ref<Behaviour>& ref : receivers) {
+        if (!guard || !target.activeInHierarchy() || target.isDestroying()) break;
+        Behaviour* b = ref.get();
         if (!b || b->isDestroying()) continue;
         b->onCollisionEnter(collision);
     }
+    receivers.clear();
+    spareReceivers = std::move(receivers);
 }
 
 }  // namespace engine

@@ -75,7 +75,7 @@ void PhysicsBody::attach(Collider& collider, uint32_t serial) {
     Part p;
     p.collider = &collider;
     p.serial = serial;
-    partList.push_back(std::move(p));
+    partList.push_back(p);
     collider.body = this;
 }
 
@@ -83,7 +83,7 @@ void PhysicsBody::detach(Collider& collider) {
     int i = partOf(collider);
     if (i < 0) return;
     if (partList[size_t(i)].shape) retired.push_back(partList[size_t(i)].geometry);
-    partList.erase(partList.begin() + i);
+    partList.erase(size_t(i));
     collider.body = nullptr;
 }
 

@@ -8,10 +8,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "engine/math/Math.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/InlineVector.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Pool.h"
 #include "engine/physics/RaycastHit.h"
@@ -72,7 +73,7 @@ public:
     void attach(Collider& collider, uint32_t serial);
     // The collider's shape stays alive until the next rebuild, since Bullet may still use it.
     void detach(Collider& collider);
-    const std::vector<Part>& parts() const { return partList; }
+    std::span<const Part> parts() const { return partList.items(); }
 
     // Builds shapes and the collision object from the components, puts the body at its
     // transform's pose and (re-)enters Bullet, which refreshes its filtering and pairs.
@@ -116,9 +117,10 @@ private:
     btDiscreteDynamicsWorld& world;
     ShapeCache& shapeCache;
     ObjectPool& objectPool;
-    std::vector<Part> partList;
+    // In place for the usual one part: bodies come and go with their objects.
+    InlineVector<Part, 1> partList;
     // Shapes of detached parts, released at the next rebuild.
-    std::vector<ColliderGeometry> retired;
+    InlineVector<ColliderGeometry, 2> retired;
     // A btRigidBody for bodies of a Rigidbody, from the pool.
     btCollisionObject* collisionObject = nullptr;
     // A compound (two or more parts) or an empty shape (none).

@@ -143,11 +143,40 @@ private:
     size_t count = 0;
 };
 
+// One contact point of a begun pair, chained to the pair's next one: a pair's points may come
+// from several manifolds (compound children), interleaved with other pairs.
+struct PendingPoint {
+    Vec3 point{0.f};
+    // Points from `second` towards `first`.
+    Vec3 normal{0.f};
+    float separation = 0.f;
+    int32_t next = -1;
+};
+
 struct PendingContact {
     Ref<Collider> first, second;
     Vec3 firstVelocity{0.f}, secondVelocity{0.f};
-    // Normals point from `second` towards `first`.
-    std::vector<ContactPoint> points;
+    // The pair's chain in the step's point list.
+    int32_t firstPoint = -1, lastPoint = -1;
+    uint32_t pointCount = 0;
+};
+
+// The begun contacts of one step. Kept by the world between steps so that their storage is
+// reused; a step nested in a callback finds it taken and builds its own.
+struct BegunContacts {
+    std::vector<PendingContact> contacts;
+    std::vector<PendingPoint> points;
+
+    void clear() {
+        contacts.clear();
+        points.clear();
+    }
+    // Room for as many begun pairs as there are bodies, so that a crowd's first clash does not
+    // grow the lists mid-fight.
+    void reserveFor(size_t bodies) {
+        if (contacts.capacity() < bodies) contacts.reserve(bodies);
+        if (points.capacity() < bodies * 2) points.reserve(bodies * 2);
+    }
 };
 
 }  // namespace
@@ -169,8 +198,13 @@ struct PhysicsWorld::Impl {
     bool isBroadphaseStale = false;
     // Pairs touching after the last step, and the ones being gathered.
     PairTable touching, touchingNow;
+    // Storage lent to each step and each delivery, so that steady steps allocate nothing.
+    BegunContacts spareBegun;
+    std::vector<ContactPoint> spareContacts;
+    std::vector<Collider*> spareColliders;
 
     Impl() {
+        spareContacts.reserve(8);
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
         // Static bodies update their own bounds when moved.
         world.setForceUpdateAllAabbs(false);
@@ -243,17 +277,17 @@ struct PhysicsWorld::Impl {
     }
 
     // Pairs touching now that did not touch after the last step, in Bullet's manifold order.
-    std::vector<PendingContact> collectBegunContacts();
-    void notePair(uint64_t key, const btPersistentManifold& m, int point, std::vector<PendingContact>& begun);
+    void collectBegunContacts(BegunContacts& begun);
+    void notePair(uint64_t key, const btPersistentManifold& m, int point, BegunContacts& begun);
     // Handlers may change anything, this world included.
-    void deliver(const PendingContact& c, bool toFirst);
+    void deliver(const PendingContact& c, const std::vector<PendingPoint>& points, bool toFirst);
     std::vector<RaycastHit> cast(const Ray& ray, float maxDistance, uint32_t mask, bool triggers, bool all);
 };
 
-std::vector<PendingContact> PhysicsWorld::Impl::collectBegunContacts() {
-    std::vector<PendingContact> begun;
+void PhysicsWorld::Impl::collectBegunContacts(BegunContacts& begun) {
     int count = dispatcher.getNumManifolds();
-    touchingNow.clear(size_t(count));
+    // Sized for the crowd too: the table is not regrown as the crowd packs tighter.
+    touchingNow.clear(std::max(size_t(count), bodies.size() * 2));
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int points = m->getNumContacts();
@@ -275,22 +309,21 @@ std::vector<PendingContact> PhysicsWorld::Impl::collectBegunContacts() {
         }
     }
     std::swap(touching, touchingNow);
-    return begun;
 }
 
 void PhysicsWorld::Impl::notePair(uint64_t key, const btPersistentManifold& m, int point,
-                                  std::vector<PendingContact>& begun) {
+                                  BegunContacts& begun) {
     bool isNew = false;
     int32_t& event = touchingNow.insert(key, isNew);
     if (isNew) {
         if (touching.contains(key)) return;
-        event = int32_t(begun.size());
-        begun.emplace_back();
+        event = int32_t(begun.contacts.size());
+        begun.contacts.emplace_back();
     } else if (event < 0) {
         return;
     }
     // The pair's colliders, `first` holding the lower serial.
-    PendingContact& pc = begun[size_t(event)];
+    PendingContact& pc = begun.contacts[size_t(event)];
     uint32_t firstSerial = uint32_t(key >> 32);
     const PhysicsBody* a = bodyOf(m.getBody0());
     const PhysicsBody* b = bodyOf(m.getBody1());
@@ -307,17 +340,26 @@ void PhysicsWorld::Impl::notePair(uint64_t key, const btPersistentManifold& m, i
             pc.firstVelocity = contactVelocity(isAFirst ? *a : *b);
             pc.secondVelocity = contactVelocity(isAFirst ? *b : *a);
         }
-        ContactPoint cp;
+        PendingPoint cp;
         cp.point = fromBullet((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
         // Bullet's normal points from B towards A.
         Vec3 n = fromBullet(p.m_normalWorldOnB);
         cp.normal = isAFirst ? n : -n;
         cp.separation = p.getDistance();
-        pc.points.push_back(cp);
+        int32_t index = int32_t(begun.points.size());
+        begun.points.push_back(cp);
+        if (pc.lastPoint < 0) {
+            pc.firstPoint = index;
+        } else {
+            begun.points[size_t(pc.lastPoint)].next = index;
+        }
+        pc.lastPoint = index;
+        ++pc.pointCount;
     }
 }
 
-void PhysicsWorld::Impl::deliver(const PendingContact& c, bool toFirst) {
+void PhysicsWorld::Impl::deliver(const PendingContact& c, const std::vector<PendingPoint>& points,
+                                 bool toFirst) {
     Collider* self = toFirst ? c.first.get() : c.second.get();
     Collider* other = toFirst ? c.second.get() : c.first.get();
     // Contacts with objects switched off or destroyed since the step end silently.
@@ -331,15 +373,22 @@ void PhysicsWorld::Impl::deliver(const PendingContact& c, bool toFirst) {
     col.gameObject = otherGo;
     col.rigidbody = other->attachedRigidbody();
     col.relativeVelocity = toFirst ? c.secondVelocity - c.firstVelocity : c.firstVelocity - c.secondVelocity;
-    col.contacts.reserve(c.points.size());
-    for (const ContactPoint& p : c.points) {
-        ContactPoint cp = p;
-        if (!toFirst) cp.normal = -cp.normal;
+    // The spare list is taken for the call: a delivery nested in a handler builds its own.
+    col.contacts = std::move(spareContacts);
+    col.contacts.clear();
+    col.contacts.reserve(c.pointCount);
+    for (int32_t i = c.firstPoint; i >= 0; i = points[size_t(i)].next) {
+        const PendingPoint& p = points[size_t(i)];
+        ContactPoint& cp = col.contacts.emplace_back();
+        cp.point = p.point;
+        cp.normal = toFirst ? p.normal : -p.normal;
+        cp.separation = p.separation;
         cp.thisCollider = self;
         cp.otherCollider = other;
-        col.contacts.push_back(std::move(cp));
     }
     CollisionDispatch::send(*go, col);
+    col.contacts.clear();
+    spareContacts = std::move(col.contacts);
 }
 
 std::vector<RaycastHit> PhysicsWorld::Impl::cast(const Ray& ray, float maxDistance, uint32_t mask,
@@ -388,11 +437,17 @@ void PhysicsWorld::fixedStep(float dt) {
     w.world.stepSimulation(dt, 0, dt);
     for (PhysicsBody* b : w.bodies) b->writeBack();
     w.isBroadphaseStale = true;
-    std::vector<PendingContact> begun = w.collectBegunContacts();
-    for (const PendingContact& c : begun) {
-        w.deliver(c, true);
-        w.deliver(c, false);
+    // Taken for the step: a step run from a handler finds the spare empty and builds its own.
+    BegunContacts begun = std::move(w.spareBegun);
+    begun.clear();
+    begun.reserveFor(w.bodies.size());
+    w.collectBegunContacts(begun);
+    for (const PendingContact& c : begun.contacts) {
+        w.deliver(c, begun.points, true);
+        w.deliver(c, begun.points, false);
     }
+    begun.clear();
+    w.spareBegun = std::move(begun);
 }
 
 Vec3 PhysicsWorld::gravity() const {
@@ -453,8 +508,9 @@ void PhysicsWorld::addRigidbody(Rigidbody& rb) {
         return;
     }
     PhysicsBody* b = impl->create(*go, &rb);
-    for (Collider* c : go->getComponents<Collider>()) {
-        if (!c->body || c->isTrigger()) continue;
+    for (const auto& component : go->components()) {
+        auto* c = dynamic_cast<Collider*>(component.get());
+        if (!c || !c->body || c->isTrigger()) continue;
         PhysicsBody* old = c->body;
         old->detach(*c);
         impl->destroy(old);
@@ -468,13 +524,16 @@ void PhysicsWorld::removeRigidbody(Rigidbody& rb) {
     if (!b) return;
     rb.storedVelocity = fromBullet(b->rigid()->getLinearVelocity());
     rb.storedAngularVelocity = fromBullet(b->rigid()->getAngularVelocity());
-    std::vector<Collider*> colliders;
+    // No hook runs from here to the end, so the spare list cannot be in use twice.
+    std::vector<Collider*>& colliders = impl->spareColliders;
+    colliders.clear();
     for (const PhysicsBody::Part& p : b->parts()) colliders.push_back(p.collider);
     impl->destroy(b);
     // The object stays: its colliders go on as static ones.
-    if (rb.gameObject()->isDestroying()) return;
-    for (Collider* c : colliders)
-        if (c->isActiveAndEnabled() && !c->isDestroying()) addCollider(*c);
+    if (!rb.gameObject()->isDestroying())
+        for (Collider* c : colliders)
+            if (c->isActiveAndEnabled() && !c->isDestroying()) addCollider(*c);
+    colliders.clear();
 }
 
 void PhysicsWorld::invalidate(PhysicsBody& body) {

@@ -50,6 +50,8 @@ private:
     void grow() {
         chunks.push_back(std::make_unique<Slot[]>(kChunk));
         Slot* base = chunks.back().get();
+        // Room for every slot, so that free() never allocates.
+        freeSlots.reserve(chunks.size() * kChunk);
         // Handed out in address order.
         for (size_t i = kChunk; i-- > 0;) freeSlots.push_back(base + i);
     }

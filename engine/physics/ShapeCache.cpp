@@ -50,18 +50,72 @@ std::unique_ptr<btCollisionShape> ShapeCache::make(const Key& k) {
     return nullptr;
 }
 
+void ShapeCache::remake(Entry& e, const Key& old, const Key& k) {
+    btCollisionShape* s = e.shape.get();
+    bool isSameType = old.shape == k.shape && (k.shape != ColliderGeometry::Shape::Capsule || old.direction == k.direction);
+    if (!isSameType) {
+        e.shape = make(k);
+        return;
+    }
+    // Built anew at the same address: the very shape a fresh one would be.
+    switch (k.shape) {
+        case ColliderGeometry::Shape::Box: {
+            auto* box = static_cast<btBoxShape*>(s);
+            box->~btBoxShape();
+            ::new (static_cast<void*>(box)) btBoxShape(btVector3(k.x, k.y, k.z));
+            break;
+        }
+        case ColliderGeometry::Shape::Sphere: {
+            auto* sphere = static_cast<btSphereShape*>(s);
+            sphere->~btSphereShape();
+            ::new (static_cast<void*>(sphere)) btSphereShape(k.x);
+            break;
+        }
+        case ColliderGeometry::Shape::Capsule:
+            if (k.direction == 0) {
+                auto* capsule = static_cast<btCapsuleShapeX*>(s);
+                capsule->~btCapsuleShapeX();
+                ::new (static_cast<void*>(capsule)) btCapsuleShapeX(k.x, k.y);
+            } else if (k.direction == 2) {
+                auto* capsule = static_cast<btCapsuleShapeZ*>(s);
+                capsule->~btCapsuleShapeZ();
+                ::new (static_cast<void*>(capsule)) btCapsuleShapeZ(k.x, k.y);
+            } else {
+                auto* capsule = static_cast<btCapsuleShape*>(s);
+                capsule->~btCapsuleShape();
+                ::new (static_cast<void*>(capsule)) btCapsuleShape(k.x, k.y);
+            }
+            break;
+    }
+}
+
 btCollisionShape* ShapeCache::acquire(const ColliderGeometry& g) {
     Key k = keyOf(g);
-    Entry& e = shapes[k];
-    if (!e.shape) e.shape = make(k);
-    ++e.users;
-    return e.shape.get();
+    auto it = shapes.find(k);
+    if (it == shapes.end()) {
+        if (spare.empty()) {
+            it = shapes.emplace(k, Entry{make(k), 0}).first;
+        } else {
+            Map::node_type node = std::move(spare.back());
+            spare.pop_back();
+            remake(node.mapped(), node.key(), k);
+            node.key() = k;
+            it = shapes.insert(std::move(node)).position;
+        }
+    }
+    ++it->second.users;
+    return it->second.shape.get();
 }
 
 void ShapeCache::release(const ColliderGeometry& g) {
     auto it = shapes.find(keyOf(g));
     if (it == shapes.end()) return;
-    if (--it->second.users <= 0) shapes.erase(it);
+    if (--it->second.users > 0) return;
+    if (spare.size() < kMaxSpare) {
+        spare.push_back(shapes.extract(it));
+    } else {
+        shapes.erase(it);
+    }
 }
 
 }  // namespace engine::detail

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/physics/Collider.h"
 
@@ -15,9 +16,11 @@ namespace engine::detail {
 
 class ShapeCache {
 public:
+    ShapeCache() { spare.reserve(kMaxSpare); }
+
     // The shape of `g` (its center is the caller's business), with one more user.
     btCollisionShape* acquire(const ColliderGeometry& g);
-    // One user fewer; the shape goes with its last user.
+    // One user fewer; the shape goes with its last user (or waits as a spare).
     void release(const ColliderGeometry& g);
 
     size_t size() const { return shapes.size(); }
@@ -37,10 +40,19 @@ private:
         int users = 0;
     };
 
+    using Map = std::unordered_map<Key, Entry, KeyHash>;
+    // A few spares cover objects resizing one after another.
+    static constexpr size_t kMaxSpare = 32;
+
     static Key keyOf(const ColliderGeometry& g);
     static std::unique_ptr<btCollisionShape> make(const Key& k);
+    // Turns a spare entry's shape into the shape of `k`, in place when the type stays.
+    static void remake(Entry& e, const Key& old, const Key& k);
 
-    std::unordered_map<Key, Entry, KeyHash> shapes;
+    Map shapes;
+    // Entries whose last user left, kept with their shapes for the next new size: an object
+    // that changes size every frame (a breathing soldier) then allocates nothing.
+    std::vector<Map::node_type> spare;
 };
 
 }  // namespace engine::detail

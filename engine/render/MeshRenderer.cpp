@@ -1,12 +1,13 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/OrderedRegistry.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
 namespace {
-std::vector<MeshRenderer*> enabledRenderers;
+OrderedRegistry<MeshRenderer> enabledRenderers;
 ProcessState::Registrar resetRenderers([] { enabledRenderers.clear(); });
 }  // namespace
 
@@ -16,7 +17,7 @@ MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> m, std::shared_ptr<Materi
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::allMeshRenderers() {
-    return enabledRenderers;
+    return enabledRenderers.list();
 }
 
 Bounds MeshRenderer::bounds() const {
@@ -26,10 +27,10 @@ Bounds MeshRenderer::bounds() const {
 }
 
 void MeshRenderer::onEnable() {
-    enabledRenderers.push_back(this);
+    enabledRenderers.add(this, registrySlot);
 }
 void MeshRenderer::onDisable() {
-    std::erase(enabledRenderers, this);
+    enabledRenderers.remove(this, registrySlot);
 }
 
 }  // namespace engine

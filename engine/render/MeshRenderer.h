@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/OrderedRegistry.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
@@ -29,6 +30,7 @@ protected:
 
 private:
     std::shared_ptr<const Mesh> meshData;
+    RegistrySlot registrySlot;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/OrderedRegistry.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -13,7 +14,7 @@ namespace engine {
 namespace {
 constexpr float kGravity = 9.81f;
 
-std::vector<ParticleSystem*> enabledSystems;
+OrderedRegistry<ParticleSystem> enabledSystems;
 ProcessState::Registrar resetSystems([] { enabledSystems.clear(); });
 }  // namespace
 
@@ -26,55 +27,61 @@ Color ColorRange::pick() const {
 }
 
 const std::vector<ParticleSystem*>& ParticleSystem::allParticleSystems() {
-    return enabledSystems;
+    return enabledSystems.list();
 }
 
 void ParticleSystem::onEnable() {
-    enabledSystems.push_back(this);
+    enabledSystems.add(this, registrySlot);
     if (isPlayOnAwake && !state.isEmitting) play(false);
 }
 
 void ParticleSystem::onDisable() {
-    std::erase(enabledSystems, this);
+    enabledSystems.remove(this, registrySlot);
 }
 
 void ParticleSystem::update() {
     simulate(isUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 
-std::vector<ParticleSystem*> ParticleSystem::withChildrenList(bool withChildren) const {
-    if (!withChildren || !gameObject()) return {const_cast<ParticleSystem*>(this)};
-    return gameObject()->getComponentsInChildren<ParticleSystem>(true);
+// Playing, stopping and clearing run no hooks, so the systems are visited in place.
+template <class F>
+void ParticleSystem::forEachWithChildren(bool withChildren, F&& f) {
+    if (!withChildren || !gameObject()) {
+        f(this);
+        return;
+    }
+    gameObject()->forEachComponentInChildren<ParticleSystem>(true, f);
 }
 
 void ParticleSystem::play(bool withChildren) {
-    for (ParticleSystem* ps : withChildrenList(withChildren)) {
-        if (ps->state.isEmitting) continue;
+    forEachWithChildren(withChildren, [](ParticleSystem* ps) {
+        if (ps->state.isEmitting) return;
         ps->state.isPlaying = ps->state.isEmitting = true;
         ps->state.cycleTime = 0.f;
         ps->state.emissionDebt = 0.f;
         ps->state.isBurstDue = true;
-    }
+    });
 }
 
 void ParticleSystem::stop(bool withChildren, ParticleStopBehavior behavior) {
-    for (ParticleSystem* ps : withChildrenList(withChildren)) {
+    forEachWithChildren(withChildren, [behavior](ParticleSystem* ps) {
         ps->state.isPlaying = ps->state.isEmitting = false;
         ps->state.isBurstDue = false;
         if (behavior == ParticleStopBehavior::StopEmittingAndClear) ps->state.particles.clear();
-    }
+    });
 }
 
 void ParticleSystem::clear(bool withChildren) {
-    for (ParticleSystem* ps : withChildrenList(withChildren)) ps->state.particles.clear();
+    forEachWithChildren(withChildren, [](ParticleSystem* ps) { ps->state.particles.clear(); });
 }
 
 bool ParticleSystem::isAlive(bool withChildren) const {
     if (isSelfAlive()) return true;
     if (!withChildren || !gameObject()) return false;
-    for (ParticleSystem* ps : gameObject()->getComponentsInChildren<ParticleSystem>(false))
-        if (ps->isSelfAlive()) return true;
-    return false;
+    bool isAny = false;
+    gameObject()->forEachComponentInChildren<ParticleSystem>(
+        false, [&](const ParticleSystem* ps) { isAny = isAny || ps->isSelfAlive(); });
+    return isAny;
 }
 
 void ParticleSystem::emit(int count) {

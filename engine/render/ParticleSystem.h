@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/OrderedRegistry.h"
 #include "engine/math/Math.h"
 #include "engine/render/Material.h"
 
@@ -113,7 +114,9 @@ protected:
     void update() override;
 
 private:
-    std::vector<ParticleSystem*> withChildrenList(bool withChildren) const;
+    // Calls f on this system, or with children on every system below this object as well.
+    template <class F>
+    void forEachWithChildren(bool withChildren, F&& f);
     bool isSelfAlive() const { return state.isEmitting || !state.particles.empty(); }
 
     // Playback state. A copy of a system (instantiate) starts afresh, without the particles.
@@ -130,6 +133,7 @@ private:
         Playback& operator=(const Playback&) = delete;
     };
     Playback state;
+    RegistrySlot registrySlot;
 };
 
 }  // namespace engine

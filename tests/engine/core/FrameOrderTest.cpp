@@ -21,12 +21,16 @@ class Recorder : public Cloneable<Recorder> {
 public:
     std::string tag = "r";
     std::function<void(Recorder&)> onUpdate;
+    std::function<void(Recorder&)> onEnabled;
 
     void note(const std::string& what) { events.push_back(tag + ":" + what + "@" + std::to_string(Time::frameCount())); }
 
 protected:
     void awake() override { note("awake"); }
-    void onEnable() override { note("enable"); }
+    void onEnable() override {
+        note("enable");
+        if (onEnabled) onEnabled(*this);
+    }
     void start() override { note("start"); }
     void fixedUpdate() override { note("fixed"); }
     void update() override {
@@ -153,6 +157,40 @@ TEST_F(FrameOrderTest, ActivationCascadesAndAwakeRunsOnFirstActivation) {
     parent->setActive(false);
     parent->setActive(true);
     EXPECT_EQ(events, (std::vector<std::string>{"c:disable@0", "c:enable@0"}));
+}
+
+TEST_F(FrameOrderTest, HooksThatSwitchOtherTreesRunTheirCascadesInsideTheOuterOne) {
+    auto* p = GameObject::create("P");
+    p->setActive(false);
+    auto* q = GameObject::create("Q");
+    q->setActive(false);
+    auto addRecorder = [](GameObject* go, const char* tag) {
+        auto* r = go->addComponent<Recorder>();
+        r->tag = tag;
+        return r;
+    };
+    Recorder* a = addRecorder(GameObject::create("A", p->transform()), "a");
+    Recorder* b = addRecorder(GameObject::create("B", p->transform()), "b");
+    addRecorder(GameObject::create("Q1", q->transform()), "q1");
+    addRecorder(GameObject::create("Q2", q->transform()), "q2");
+    // Q's cascade runs whole inside P's, which then goes on with B.
+    a->onEnabled = [q](Recorder&) { q->setActive(true); };
+    p->setActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:awake@0", "a:enable@0", "q1:awake@0", "q1:enable@0",
+                                                "q2:awake@0", "q2:enable@0", "b:awake@0", "b:enable@0"}));
+    p->setActive(false);
+    q->setActive(false);
+    events.clear();
+    // Switching P off from inside its own cascade: B, not yet reached, gets no hooks.
+    a->onEnabled = [q, p](Recorder&) {
+        q->setActive(true);
+        p->setActive(false);
+    };
+    p->setActive(true);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"a:enable@0", "q1:enable@0", "q2:enable@0", "a:disable@0"}));
+    EXPECT_FALSE(b->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(q->transform()->child(1)->gameObject()->activeInHierarchy());
 }
 
 TEST_F(FrameOrderTest, ActivatingAndDeactivatingANewObjectRunsItsHooks) {

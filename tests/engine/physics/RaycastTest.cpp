@@ -222,5 +222,31 @@ TEST_F(RaycastTest, KinematicBodyShapeFollowsItsScale) {
     EXPECT_NEAR(b.extents.x, 0.4f, 1e-5f);
 }
 
+TEST_F(RaycastTest, ResizingOneBodyLeavesOthersOfTheSameShapeAlone) {
+    soldier("Still", {0, 0.5f, 50}, player, true);
+    GameObject* breathing = soldier("Breathing", {5, 0.5f, 50}, player, true);
+    Ray onStill{{0, 10, 50}, {0, -1, 0}};
+    Ray onBreathing{{5, 10, 50}, {0, -1, 0}};
+    RaycastHit hit;
+    // Shapes left behind are reused for the next new size, never while another body has them.
+    for (float y : {1.5f, 1.2f, 1.5f, 0.8f, 1.f, 2.f}) {
+        breathing->transform()->setLocalScale({1, y, 1});
+        ASSERT_TRUE(Physics::raycast(onBreathing, hit));
+        EXPECT_NEAR(hit.distance, 9.5f - 0.5f * y, 1e-4f);
+        ASSERT_TRUE(Physics::raycast(onStill, hit));
+        EXPECT_NEAR(hit.distance, 9.f, 1e-4f);
+    }
+    // A left-behind capsule taken by a box.
+    GameObject* crate = box("Crate", {10, 0, 50}, Vec3(1.f), player);
+    breathing->transform()->setLocalScale({1, 3.f, 1});
+    crate->transform()->setLocalScale({1, 4.f, 1});
+    ASSERT_TRUE(Physics::raycast(Ray{{10, 10, 50}, {0, -1, 0}}, hit));
+    EXPECT_NEAR(hit.distance, 8.f, 1e-4f);
+    ASSERT_TRUE(Physics::raycast(Ray{{10.4f, 10, 50}, {0, -1, 0}}, hit));
+    EXPECT_NEAR(hit.distance, 8.f, 1e-4f);
+    ASSERT_TRUE(Physics::raycast(onBreathing, hit));
+    EXPECT_NEAR(hit.distance, 8.f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace physicstest

@@ -94,6 +94,27 @@ TEST_F(MeshRendererTest, RegistryHoldsEnabledRenderersOfActiveObjectsOnly) {
     EXPECT_EQ(MeshRenderer::allMeshRenderers(), std::vector<MeshRenderer*>{c});
 }
 
+TEST_F(MeshRendererTest, RegistryKeepsEnablingOrderThroughRemovals) {
+    std::vector<MeshRenderer*> r;
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) r.push_back(makeRenderer(name, nullptr));
+    r[1]->setEnabled(false);
+    r[3]->gameObject()->setActive(false);
+    r[4]->setEnabled(false);
+    r[0]->setEnabled(false);
+    // More holes than members: the next one to join closes them up first.
+    MeshRenderer* g = makeRenderer("G", nullptr);
+    r[1]->setEnabled(true);
+    EXPECT_EQ(MeshRenderer::allMeshRenderers(), (std::vector<MeshRenderer*>{r[2], r[5], g, r[1]}));
+    // A copy joins at the end and leaves on its own.
+    MeshRenderer* copy = Object::instantiate(r[2]);
+    r[2]->setEnabled(false);
+    r[0]->setEnabled(true);
+    EXPECT_EQ(MeshRenderer::allMeshRenderers(), (std::vector<MeshRenderer*>{r[5], g, r[1], copy, r[0]}));
+    copy->setEnabled(false);
+    r[2]->setEnabled(true);
+    EXPECT_EQ(MeshRenderer::allMeshRenderers(), (std::vector<MeshRenderer*>{r[5], g, r[1], r[0], r[2]}));
+}
+
 TEST_F(MeshRendererTest, RenderSettingsStartFreshInANewProcess) {
     RenderSettings::setSkybox(Material::create(MaterialKind::Sky));
     RenderSettings::setFog(true);

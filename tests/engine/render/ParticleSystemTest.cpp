@@ -140,4 +140,17 @@ TEST_F(ParticleSystemTest, InstantiatedCopyStartsAfreshWithTheSameSettings) {
     EXPECT_EQ(ps->particleCount(), 12);
 }
 
+TEST_F(ParticleSystemTest, RegistryKeepsEnablingOrderThroughRemovals) {
+    ParticleSystem* a = makeBurst("A");
+    ParticleSystem* b = makeBurst("B");
+    ParticleSystem* c = makeBurst("C");
+    b->gameObject()->setActive(false);
+    a->setEnabled(false);
+    b->gameObject()->setActive(true);
+    EXPECT_EQ(ParticleSystem::allParticleSystems(), (std::vector<ParticleSystem*>{c, b}));
+    a->setEnabled(true);
+    c->setEnabled(false);
+    EXPECT_EQ(ParticleSystem::allParticleSystems(), (std::vector<ParticleSystem*>{b, a}));
+}
+
 }  // namespace
