@@ -122,6 +122,8 @@ public:
         int32_t number = scale == 1 ? 3282050 : std::numeric_limits<int32_t>::max();
         engine::GameObject* tableGo = engine::GameObject::create("CardsMode");
         tableGo->setActive(false);
+        engine::GameObject::create("DeckPos", tableGo->transform());
+        engine::GameObject::create("DealPos", tableGo->transform());
         auto* table = tableGo->addComponent<game::CardsMode>();
         auto* player = engine::GameObject::create("Player")->addComponent<game::BaseCardsPlayer>();
         player->isPlayer = true;
