@@ -1,6 +1,9 @@
 #include "engine/render/ParticleSystem.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/OrderedRegistry.h"
@@ -57,6 +60,11 @@ void ParticleSystem::play(bool withChildren) {
     forEachWithChildren(withChildren, [](ParticleSystem* ps) {
         if (ps->state.isEmitting) return;
         ps->state.isPlaying = ps->state.isEmitting = true;
+        // Room for a burst and a lifetime of steady emission, so a playing system does not
+        // grow its buffer frame by frame.
+        int expected = ps->burstCount + int(std::ceil(ps->rateOverTime * ps->startLifetime.max)) + 1;
+        size_t room = size_t(std::clamp(expected, 0, ps->maxParticles));
+        if (ps->state.particles.capacity() < room) ps->state.particles.reserve(room);
         ps->state.cycleTime = 0.f;
         ps->state.emissionDebt = 0.f;
         ps->state.isBurstDue = true;
