@@ -244,8 +244,8 @@ void buildReviveScreen() {
 void buildStartScreen() {
     GameObject* screen = rootCanvas("StartScreen", kStartOrder);
     // Only small elements: the map and the coin flip below take the other taps.
-    titleLogo(screen, kTop, {0, -430}, 120);
-    label("Tagline", screen, kTop, {0, -540}, {900, 70}, "Pick the cards. Grow your army.", 44,
+    titleLogo(screen, kTop, {0, -380}, 120);
+    label("Tagline", screen, kTop, {0, -480}, {900, 70}, "Pick the cards. Grow your army.", 44,
           Color(1, 1, 1, 0.9f));
     button("SettingsBtn", screen, kTopRight, kTopRight, {-36, -60}, {124, 124}, Color(1, 1, 1, 0.92f),
            "\u2699", 72, palette::inkText);
