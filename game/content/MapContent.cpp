@@ -642,6 +642,8 @@ void addTitle(engine::Transform* parent, const std::string& text) {
     auto* label = GameObject::create("Title", bar->transform())->addComponent<engine::RectTransform>();
     label->setAnchors({0.f, 0.f}, {1.f, 1.f});
     label->setSizeDelta({0.f, 0.f});
+    // Made at the bar's pivot (its top edge); the label fills the bar instead.
+    label->setAnchoredPosition({0.f, 0.f});
     auto* title = label->gameObject()->addComponent<engine::Text>();
     title->setText(text);
     title->setFontSize(52);
