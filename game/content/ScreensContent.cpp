@@ -249,7 +249,10 @@ void buildStartScreen(GameObject* hud) {
     auto* canvas = screen->addComponent<engine::Canvas>();
     canvas->setOverrideSorting(true);
     canvas->setSortingOrder(kStartOrder);
-    // Only small elements: the map and the coin flip below take the other taps.
+    // Only small elements: the map and the coin flip below take the other taps. A glass plaque
+    // keeps the title readable over whatever the level shows behind it.
+    paint(element("Plaque", screen, kTop, kCenter, {0, -420}, {980, 250}), palette::ink.withAlpha(0.85f),
+          ImageShape::RoundedRectangle, 60.f);
     titleLogo(screen, kTop, {0, -380}, 120);
     label("Tagline", screen, kTop, {0, -480}, {900, 70}, "Pick the cards. Grow your army.", 44,
           Color(1, 1, 1, 0.9f));
