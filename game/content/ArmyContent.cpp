@@ -89,7 +89,8 @@ std::shared_ptr<const engine::Mesh> mergedMesh(const std::string& name, const st
 using P = PrimitiveType;
 
 const std::shared_ptr<const engine::Mesh>& bodyMesh() {
-    static const auto mesh = mergedMesh("SoldierBody", {{P::Capsule, Vec3(0.f, 0.8f, 0.f), Vec3(1.f, 0.8f, 1.f)}});
+    static const auto mesh =
+        mergedMesh("SoldierBody", {{P::Capsule, Vec3(0.f, 0.8f, 0.f), Vec3(1.f, 0.8f, 1.f)}});
     return mesh;
 }
 
@@ -111,7 +112,8 @@ std::shared_ptr<const engine::Mesh> gearMesh(const std::string& name, int type, 
     };
     if (type >= 1) parts.push_back({P::Sphere, Vec3(0.f, 2.02f, -0.02f), Vec3(0.78f, 0.42f, 0.78f), dark});
     if (type >= 2)
-        parts.push_back({P::Cube, Vec3(-0.58f, 0.95f, 0.16f), Vec3(0.12f, 0.95f, 0.72f), type == 3 ? kGold : kMetal});
+        parts.push_back(
+            {P::Cube, Vec3(-0.58f, 0.95f, 0.16f), Vec3(0.12f, 0.95f, 0.72f), type == 3 ? kGold : kMetal});
     if (type == 3) parts.push_back({P::Cylinder, Vec3(0.f, 2.35f, 0.f), Vec3(0.16f, 0.18f, 0.16f), kGold});
     return mergedMesh(name, parts);
 }
@@ -127,7 +129,8 @@ SoldierLook soldierLook(const SidePalette& p, const std::string& side, const std
     return look;
 }
 
-void addPiece(GameObject* go, const std::shared_ptr<const engine::Mesh>& mesh, const std::shared_ptr<Material>& m) {
+void addPiece(GameObject* go, const std::shared_ptr<const engine::Mesh>& mesh,
+              const std::shared_ptr<Material>& m) {
     go->addComponent<engine::MeshRenderer>(mesh)->setSharedMaterial(m);
 }
 

@@ -617,11 +617,13 @@ void buildHexLooks(Palette& palette, engine::Transform* hex, const MapSpec::Hex&
     std::vector<Part> swords;
     for (float side : {-1.f, 1.f}) {
         const float angle = side * 38.f;
-        const Vec3 along(std::sin(angle * engine::math::kDeg2Rad), 0.f, std::cos(angle * engine::math::kDeg2Rad));
+        const Vec3 along(std::sin(angle * engine::math::kDeg2Rad), 0.f,
+                         std::cos(angle * engine::math::kDeg2Rad));
         const Vec3 centre(0.f, 0.14f, 0.05f);
         swords.push_back({P::Cube, centre, {0.11f, 0.04f, 0.95f}, Color::hex(0xe3e9ef), {0.f, angle, 0.f}});
         swords.push_back({P::Cube, centre - along * 0.3f, {0.34f, 0.06f, 0.07f}, gold, {0.f, angle, 0.f}});
-        swords.push_back({P::Cube, centre - along * 0.42f, {0.07f, 0.06f, 0.2f}, Color::hex(0x6b4a2f), {0.f, angle, 0.f}});
+        swords.push_back(
+            {P::Cube, centre - along * 0.42f, {0.07f, 0.06f, 0.2f}, Color::hex(0x6b4a2f), {0.f, angle, 0.f}});
     }
     GameObject* open = addState(palette, hex, "UnlockedState", unlocked, swords);
     addMesh(palette, open->transform(), "Glow",

@@ -96,7 +96,8 @@ struct GlRenderer::State {
     void drawCamera(const DrawList& list, const CameraPass& pass);
     void drawOutlines(const CameraPass& pass, const Mat4& viewProjection, Vec2 viewport);
     void drawParticles(const CameraPass& pass, const Mat4& viewProjection);
-    void drawText(const CameraPass& pass, const Mat4& viewProjection, const std::vector<TextVertex>& vertices);
+    void drawText(const CameraPass& pass, const Mat4& viewProjection,
+                  const std::vector<TextVertex>& vertices);
     void drawUi(const DrawList& list);
 };
 

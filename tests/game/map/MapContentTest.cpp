@@ -119,7 +119,8 @@ TEST_F(MapContentTest, EachMapCameraShowsEveryHexLargeEnoughToTapAndClearOfTheTi
         ASSERT_NE(title, nullptr);
         const Rect titleRect = game::RectTransformExtensions::getWorldRect(title);
         // The map's name reads inside its bar.
-        const Rect nameRect = game::RectTransformExtensions::getWorldRect(maptest::named<RectTransform>(root, "Title"));
+        const Rect nameRect =
+            game::RectTransformExtensions::getWorldRect(maptest::named<RectTransform>(root, "Title"));
         EXPECT_NEAR(nameRect.center().y, titleRect.center().y, 0.5f);
         EXPECT_NEAR(nameRect.height, titleRect.height, 0.5f);
         auto hexes = root->getComponentsInChildren<game::MapHex>();

@@ -152,11 +152,14 @@ TEST_F(ScreensContentTest, TheStartScreenGoesWithTheHudWhichTheMapHidesAndSortsA
     EXPECT_EQ(start->transform()->parent(), hud->transform());
     auto drawn = [] {
         std::vector<std::string> names;
-        for (const CanvasGraphic& g : Canvas::graphicsInDrawOrder()) names.push_back(g.graphic->gameObject()->name());
+        for (const CanvasGraphic& g : Canvas::graphicsInDrawOrder())
+            names.push_back(g.graphic->gameObject()->name());
         return names;
     };
     std::vector<std::string> names = drawn();
-    auto at = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    auto at = [&](const std::string& name) {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    };
     EXPECT_GT(at("Title"), at("MoneyTF"));
     EXPECT_GT(at("Title"), at("KeysTF"));
     EXPECT_LT(at("Title"), at("Loading")) << "below the start-up cover";
