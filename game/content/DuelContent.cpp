@@ -268,30 +268,45 @@ Color darker(Color c) {
     return {c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, c.a};
 }
 
+Color lighter(Color c) {
+    return engine::math::lerp(c, Color::white(), 0.14f).withAlpha(c.a);
+}
+
+// A blocked card sinks back: darker and greyer, its kind still recognisable.
+Color blockedShade(Color c) {
+    const float grey = (c.r + c.g + c.b) / 3.f;
+    return darker(engine::math::lerp(c, Color(grey, grey, grey, c.a), 0.35f));
+}
+
 // One face: a coloured panel and its label, free and blocked.
 void buildFace(GameObject* card, const char* name, Color panel, Color text, bool glows) {
     GameObject* face = child(name, card, {0.f, kCardThickness * 0.5f, 0.f});
-    auto panelMat = engine::Material::create(engine::MaterialKind::Lit, panel, std::string(name) + "Normal");
-    auto blockedMat =
-        engine::Material::create(engine::MaterialKind::Lit, darker(panel), std::string(name) + "Blocked");
+    auto material = [&](Color c, const char* suffix) {
+        return engine::Material::create(engine::MaterialKind::Lit, c, std::string(name) + suffix);
+    };
+    const Color blocked = blockedShade(panel);
     const engine::Quat flat = engine::math::euler(90.f, 0.f, 0.f);
-    for (bool blocked : {false, true}) {
-        GameObject* state = child(blocked ? "Blocked" : "Normal", face);
-        if (glows && !blocked) {
+    for (bool isBlocked : {false, true}) {
+        GameObject* state = child(isBlocked ? "Blocked" : "Normal", face);
+        if (glows && !isBlocked) {
             GameObject* glow = child("Glow", state, {0.f, 0.01f, 0.f});
             glow->addComponent<CardsGlowEffect>();
             auto glowMat =
                 engine::Material::create(engine::MaterialKind::Glow, panel.withAlpha(0.8f), "CardGlow");
             flatQuad("GlowQuad", glow, Vec3(0.f), kCardWidth + 1.2f, kCardLength + 1.2f, glowMat);
         }
+        const Color shade = isBlocked ? blocked : panel;
+        // The face with a lighter inset, so it reads as a raised panel.
         flatQuad("Panel", state, {0.f, 0.02f, 0.f}, kCardWidth - 0.6f, kCardLength - 0.6f,
-                 blocked ? blockedMat : panelMat);
+                 material(shade, isBlocked ? "Blocked" : "Normal"));
+        flatQuad("Inset", state, {0.f, 0.03f, 0.f}, kCardWidth - 1.6f, kCardLength - 1.6f,
+                 material(lighter(shade), isBlocked ? "BlockedInset" : "Inset"));
         // Line height is characterSize x fontSize / 10: 2.8 units, readable on a phone. Light
         // text gets a rim of the panel's dark shade, which makes it read bolder.
-        engine::TextMesh* t =
-            label("CardText", state, {0.f, 0.04f, 0.f}, flat, 28, blocked ? darker(text).withAlpha(0.9f) : text);
+        engine::TextMesh* t = label("CardText", state, {0.f, 0.05f, 0.f}, flat, 28,
+                                    isBlocked ? darker(text).withAlpha(0.9f) : text);
         if (text.r + text.g + text.b > 2.f) {
-            t->setOutlineColor(darker(blocked ? darker(panel) : panel));
+            t->setOutlineColor(darker(shade));
             t->setOutlineWidth(0.07f);
         }
     }
@@ -302,10 +317,18 @@ void buildFace(GameObject* card, const char* name, Color panel, Color text, bool
 void DuelContent::buildTemplates(AssetLibrary& library) {
     GameObject* card = GameObject::create("Card");
     cube("Body", card, Vec3(0.f), {kCardWidth, kCardThickness, kCardLength}, Color(0.96f, 0.94f, 0.88f));
-    flatQuad("Back", card, {0.f, -kCardThickness * 0.5f - 0.01f, 0.f}, kCardWidth - 0.6f, kCardLength - 0.6f,
-             engine::Material::create(engine::MaterialKind::Lit, Color::hex(0x2f4f9e), "CardBack"))
+    // The back: blue with a lighter inset and a gold diamond, the same for every card.
+    GameObject* back = child("Back", card, {0.f, -kCardThickness * 0.5f - 0.01f, 0.f});
+    back->transform()->setLocalRotation(engine::math::euler(180.f, 0.f, 0.f));
+    auto backLook = [&](const char* name, float y, float w, float l, Color c) {
+        return flatQuad(name, back, {0.f, y, 0.f}, w, l,
+                        engine::Material::create(engine::MaterialKind::Lit, c, name));
+    };
+    backLook("BackPanel", 0.f, kCardWidth - 0.6f, kCardLength - 0.6f, Color::hex(0x2f4f9e));
+    backLook("BackInset", 0.01f, kCardWidth - 1.6f, kCardLength - 1.6f, Color::hex(0x3e63c0));
+    backLook("BackMark", 0.02f, 2.4f, 2.4f, Color::hex(0xf2c14e))
         ->transform()
-        ->setLocalRotation(engine::math::euler(-90.f, 0.f, 0.f));
+        ->setLocalRotation(engine::math::euler(90.f, 45.f, 0.f));
     const Color white = Color::white();
     buildFace(card, "GoodCardSet", Color::hex(0x3fa34d), white, false);
     buildFace(card, "BadCardSet", Color::hex(0xd0443e), white, false);
@@ -370,16 +393,16 @@ void DuelContent::buildSceneObjects(const AssetLibrary& library) {
 
     GameObject* table = root("CardsTable", Vec3(0.f));
     // A wooden top around dark felt that every card colour stands out on; the cards lie on it.
-    cube("TableTop", table, {0.f, kTableHeight * 0.5f - 0.2f, 0.f}, {kTableWidth, kTableHeight - 0.4f, kTableDepth},
-         Color::hex(0x8a5a36));
+    cube("TableTop", table, {0.f, kTableHeight * 0.5f - 0.2f, 0.f},
+         {kTableWidth, kTableHeight - 0.4f, kTableDepth}, Color::hex(0x8a5a36));
     cube("Felt", table, {0.f, kTableHeight - 0.2f, 0.f}, {kTableWidth - 3.f, 0.06f, kTableDepth - 3.f},
          Color::hex(0x2f5560));
     MoveChangeMaterialData turnColors;
     const float stripZ = kTableDepth * 0.5f - 0.75f;
     const Vec3 strip{kTableWidth - 3.f, 0.1f, 0.9f};
-    turnColors.playerRender = cube("PlayerSideStrip", table, {0.f, kTableHeight - 0.15f, -stripZ}, strip,
-                                   Color::hex(0x4c8dff))
-                                  ->getComponent<engine::MeshRenderer>();
+    turnColors.playerRender =
+        cube("PlayerSideStrip", table, {0.f, kTableHeight - 0.15f, -stripZ}, strip, Color::hex(0x4c8dff))
+            ->getComponent<engine::MeshRenderer>();
     turnColors.aiRender =
         cube("AISideStrip", table, {0.f, kTableHeight - 0.15f, stripZ}, strip, Color::hex(0xff5a4c))
             ->getComponent<engine::MeshRenderer>();

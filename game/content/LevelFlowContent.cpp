@@ -405,10 +405,11 @@ void buildCardClickHint() {
     glow->setFloat("_SpeedMul", 3.f);
     GameObject* pointer = GameObject::create("Pointer", root->transform());
     pointer->transform()->setLocalPosition({0.f, 6.f, 0.f});
-    meshObject("Shaft", pointer->transform(), engine::PrimitiveType::Cylinder, glow, {0.f, 2.2f, 0.f},
-               {0.7f, 1.4f, 0.7f});
+    // About a third of a card long, so it reads from the pick view.
+    meshObject("Shaft", pointer->transform(), engine::PrimitiveType::Cylinder, glow, {0.f, 3.1f, 0.f},
+               {1.f, 2.f, 1.f});
     meshObject("Head", pointer->transform(), engine::PrimitiveType::Cube, glow, {0.f, 0.f, 0.f},
-               {1.9f, 1.9f, 0.7f}, {0.f, 0.f, 45.f});
+               {2.7f, 2.7f, 1.f}, {0.f, 0.f, 45.f});
     auto* sparkle = GameObject::create("Sparkle", root->transform())->addComponent<engine::ParticleSystem>();
     sparkle->transform()->setLocalPosition({0.f, 0.6f, 0.f});
     sparkle->transform()->setLocalEulerAngles({-90.f, 0.f, 0.f});
