@@ -317,6 +317,21 @@ void ArmyContent::buildFightObjects(int killEffectPool) {
     confetti->shape = engine::ParticleShape::Cone;
     confetti->shapeAngle = 35.f;
     confetti->shapeRadius = 8.f;
+    // Streamers in the player's colours, shown and hidden with the confetti.
+    GameObject* streamers = GameObject::create("Streamers", win->transform());
+    auto* blue = streamers->addComponent<engine::ParticleSystem>();
+    blue->duration = 2.f;
+    blue->isLooping = true;
+    blue->startLifetime = {2.f, 3.5f};
+    blue->startSpeed = {12.f, 20.f};
+    blue->startSize = {0.5f, 1.f};
+    blue->startColor = {kPlayerPalette.burstA, Color::white()};
+    blue->gravityModifier = 0.7f;
+    blue->rateOverTime = 60.f;
+    blue->maxParticles = 300;
+    blue->shape = engine::ParticleShape::Cone;
+    blue->shapeAngle = 25.f;
+    blue->shapeRadius = 6.f;
     win->setActive(false);
     fight->addComponent<FightModeController>();
 
