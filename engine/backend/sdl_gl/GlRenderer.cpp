@@ -116,6 +116,8 @@ bool GlRenderer::init(ShaderDialect dialect, std::string* error) {
 
     glGenVertexArrays(1, &s->emptyArray);
     glGenBuffers(1, &s->instanceBuffer);
+    // What meshes without vertex colours read.
+    glVertexAttrib4f(GpuMeshCache::kColorAttribute, 1.f, 1.f, 1.f, 1.f);
 
     glGenVertexArrays(1, &s->particleArray);
     glGenBuffers(1, &s->particleBuffer);
