@@ -32,6 +32,9 @@ public:
     std::vector<Vec3> normals;
     // One texture coordinate per position.
     std::vector<Vec2> uvs;
+    // Optional: one colour per position, multiplying the material's colour, so that a mesh of
+    // several colours draws as one instanced batch. Empty: white.
+    std::vector<Color> colors;
     // Three per triangle.
     std::vector<uint32_t> indices;
     // Local-space box around the positions; see recalculateBounds().

@@ -28,7 +28,8 @@ using engine::Material;
 using engine::PrimitiveType;
 using engine::Vec3;
 
-// Root scale per soldier type: the smallest soldier stands about 1 unit tall.
+// Root scale per soldier type: the smallest soldier stands about 1 unit tall; the game's
+// formations scale them up further (FormationLayout::charactersScale).
 constexpr std::array<float, 4> kTypeScale{0.5f, 0.7f, 0.95f, 1.25f};
 
 struct SidePalette {
@@ -37,83 +38,113 @@ struct SidePalette {
     Color burstA;
     Color burstB;
 };
-const SidePalette kPlayerPalette{Color::hex(0x2f6fe0), Color::hex(0x1a3b85), Color::hex(0x6fa8ff),
+const SidePalette kPlayerPalette{Color::hex(0x2f6fe0), Color::hex(0x1a3b85), Color::hex(0x7fb2ff),
                                  Color::hex(0x1d4fb8)};
-const SidePalette kAiPalette{Color::hex(0xe0402f), Color::hex(0x8a1d1d), Color::hex(0xff8a6f),
+const SidePalette kAiPalette{Color::hex(0xe0402f), Color::hex(0x8a1d1d), Color::hex(0xff9a7f),
                              Color::hex(0xb81d1d)};
 const Color kSkin = Color::hex(0xf1c27d);
-const Color kMetal = Color::hex(0xb8c2cc);
+const Color kMetal = Color::hex(0xc9d1d9);
 const Color kGold = Color::hex(0xf5c542);
 const Color kVisor = Color::hex(0x20242a);
 
-// Shared materials, so that a crowd of soldiers draws in a handful of instanced batches.
-struct SoldierMaterials {
-    std::shared_ptr<Material> body, dark, skin, visor, metal, gold;
+// The soldier's pieces: the body in the side's colour, the gear (head, armour, sword) in one
+// vertex-coloured mesh per side and type, and a soft shadow. Bodies and shadows share one mesh
+// over both sides and all types (types differ by the root's scale), so every soldier on the
+// field draws in about ten instanced batches.
+struct SoldierLook {
+    std::shared_ptr<Material> body;
+    std::shared_ptr<Material> gear;
+    std::shared_ptr<Material> shadow;
+    std::array<std::shared_ptr<const engine::Mesh>, 4> gearByType;
 };
-
-SoldierMaterials materialsFor(const SidePalette& p, const std::string& side) {
-    using engine::MaterialKind;
-    return {Material::create(MaterialKind::Lit, p.body, side + "SoldierBody"),
-            Material::create(MaterialKind::Lit, p.dark, side + "SoldierDark"),
-            Material::create(MaterialKind::Lit, kSkin, "SoldierSkin"),
-            Material::create(MaterialKind::Lit, kVisor, "SoldierVisor"),
-            Material::create(MaterialKind::Lit, kMetal, "SoldierMetal"),
-            Material::create(MaterialKind::Lit, kGold, "SoldierGold")};
-}
-
-// Appends a primitive placed at `pos` with `scale` (in the soldier's own space) to `into`.
-void appendPart(engine::Mesh& into, PrimitiveType type, Vec3 pos, Vec3 scale) {
-    std::shared_ptr<const engine::Mesh> part = engine::Mesh::primitive(type);
-    uint32_t base = uint32_t(into.positions.size());
-    for (size_t i = 0; i < part->positions.size(); ++i) {
-        into.positions.push_back(part->positions[i] * scale + pos);
-        into.normals.push_back(engine::math::normalized(part->normals[i] / scale));
-        into.uvs.push_back(part->uvs[i]);
-    }
-    for (uint32_t index : part->indices) into.indices.push_back(base + index);
-}
 
 struct Part {
     PrimitiveType type;
     Vec3 pos;
     Vec3 scale;
+    Color color = Color::white();
 };
 
-// One renderer per colour on the soldier's own object: a soldier has no child objects, so
-// moving, showing and hiding hundreds of them touches one object each.
-void addPiece(GameObject* go, const std::string& name, const std::shared_ptr<Material>& m,
-              std::initializer_list<Part> parts) {
-    auto mesh = std::make_shared<engine::Mesh>();
-    mesh->name = name;
-    for (const Part& p : parts) appendPart(*mesh, p.type, p.pos, p.scale);
-    mesh->recalculateBounds();
-    go->addComponent<engine::MeshRenderer>(std::move(mesh))->setSharedMaterial(m);
+// Appends a primitive placed at `pos` with `scale` (in the soldier's own space) to `into`.
+void appendPart(engine::Mesh& into, const Part& p) {
+    std::shared_ptr<const engine::Mesh> part = engine::Mesh::primitive(p.type);
+    uint32_t base = uint32_t(into.positions.size());
+    for (size_t i = 0; i < part->positions.size(); ++i) {
+        into.positions.push_back(part->positions[i] * p.scale + p.pos);
+        into.normals.push_back(engine::math::normalized(part->normals[i] / p.scale));
+        into.uvs.push_back(part->uvs[i]);
+        into.colors.push_back(p.color);
+    }
+    for (uint32_t index : part->indices) into.indices.push_back(base + index);
 }
 
-// A soldier whose origin is at its feet: a capsule body with a belt, a head with a visor facing
-// its run, and more armour the bigger the type.
-GameObject* soldierTemplate(const std::string& name, int type, bool isPlayer, const SoldierMaterials& m) {
+std::shared_ptr<const engine::Mesh> mergedMesh(const std::string& name, const std::vector<Part>& parts) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = name;
+    for (const Part& p : parts) appendPart(*mesh, p);
+    mesh->recalculateBounds();
+    return mesh;
+}
+
+using P = PrimitiveType;
+
+const std::shared_ptr<const engine::Mesh>& bodyMesh() {
+    static const auto mesh =
+        mergedMesh("SoldierBody", {{P::Capsule, Vec3(0.f, 0.8f, 0.f), Vec3(1.f, 0.8f, 1.f)}});
+    return mesh;
+}
+
+const std::shared_ptr<const engine::Mesh>& shadowMesh() {
+    static const auto mesh =
+        mergedMesh("SoldierShadow", {{P::Coin, Vec3(0.f, 0.03f, 0.f), Vec3(1.5f, 0.1f, 1.5f)}});
+    return mesh;
+}
+
+// A head with a visor facing the run, a belt and a sword in the right hand for every type; a
+// helmet from type 1, a steel shield on type 2, a gold shield and crest on type 3.
+std::shared_ptr<const engine::Mesh> gearMesh(const std::string& name, int type, Color dark) {
+    std::vector<Part> parts = {
+        {P::Sphere, Vec3(0.f, 1.85f, 0.f), Vec3(0.7f), kSkin},
+        {P::Cube, Vec3(0.f, 1.88f, 0.3f), Vec3(0.42f, 0.1f, 0.12f), kVisor},
+        {P::Cylinder, Vec3(0.f, 0.75f, 0.f), Vec3(1.04f, 0.08f, 1.04f), dark},
+        {P::Cube, Vec3(0.6f, 1.25f, 0.22f), Vec3(0.1f, 1.f, 0.16f), kMetal},
+        {P::Cube, Vec3(0.6f, 0.78f, 0.22f), Vec3(0.34f, 0.08f, 0.2f), kGold},
+    };
+    if (type >= 1) parts.push_back({P::Sphere, Vec3(0.f, 2.02f, -0.02f), Vec3(0.78f, 0.42f, 0.78f), dark});
+    if (type >= 2)
+        parts.push_back(
+            {P::Cube, Vec3(-0.58f, 0.95f, 0.16f), Vec3(0.12f, 0.95f, 0.72f), type == 3 ? kGold : kMetal});
+    if (type == 3) parts.push_back({P::Cylinder, Vec3(0.f, 2.35f, 0.f), Vec3(0.16f, 0.18f, 0.16f), kGold});
+    return mergedMesh(name, parts);
+}
+
+SoldierLook soldierLook(const SidePalette& p, const std::string& side, const std::shared_ptr<Material>& gear,
+                        const std::shared_ptr<Material>& shadow) {
+    SoldierLook look;
+    look.body = Material::create(engine::MaterialKind::Lit, p.body, side + "SoldierBody");
+    look.gear = gear;
+    look.shadow = shadow;
+    for (int t = 0; t < 4; ++t)
+        look.gearByType[size_t(t)] = gearMesh(side + "SoldierGear" + std::to_string(t), t, p.dark);
+    return look;
+}
+
+void addPiece(GameObject* go, const std::shared_ptr<const engine::Mesh>& mesh,
+              const std::shared_ptr<Material>& m) {
+    go->addComponent<engine::MeshRenderer>(mesh)->setSharedMaterial(m);
+}
+
+// A soldier whose origin is at its feet. Its renderers sit on its own object: a soldier has no
+// child objects, so moving, showing and hiding hundreds of them touches one object each.
+GameObject* soldierTemplate(const std::string& name, int type, bool isPlayer, const SoldierLook& look) {
     GameObject* go = GameObject::create(name);
     float s = kTypeScale[size_t(type)];
     go->transform()->setLocalScale(Vec3(s));
     if (!isPlayer) go->transform()->setLocalRotation(engine::math::euler(0.f, 180.f, 0.f));
 
-    const Part body{PrimitiveType::Capsule, Vec3(0.f, 0.8f, 0.f), Vec3(1.f, 0.8f, 1.f)};
-    const Part belt{PrimitiveType::Cylinder, Vec3(0.f, 0.75f, 0.f), Vec3(1.04f, 0.08f, 1.04f)};
-    const Part helmet{PrimitiveType::Sphere, Vec3(0.f, 2.02f, -0.02f), Vec3(0.78f, 0.42f, 0.78f)};
-    const Part shield{PrimitiveType::Cube, Vec3(0.56f, 0.95f, 0.18f), Vec3(0.12f, 0.9f, 0.7f)};
-    const Part crest{PrimitiveType::Cylinder, Vec3(0.f, 2.35f, 0.f), Vec3(0.16f, 0.18f, 0.16f)};
-    addPiece(go, name + "Body", m.body, {body});
-    if (type == 0) {
-        addPiece(go, name + "Dark", m.dark, {belt});
-    } else {
-        addPiece(go, name + "Dark", m.dark, {belt, helmet});
-    }
-    addPiece(go, name + "Skin", m.skin, {{PrimitiveType::Sphere, Vec3(0.f, 1.85f, 0.f), Vec3(0.7f)}});
-    addPiece(go, name + "Visor", m.visor,
-             {{PrimitiveType::Cube, Vec3(0.f, 1.88f, 0.3f), Vec3(0.42f, 0.1f, 0.12f)}});
-    if (type == 2) addPiece(go, name + "Shield", m.metal, {shield});
-    if (type == 3) addPiece(go, name + "Shield", m.gold, {shield, crest});
+    addPiece(go, bodyMesh(), look.body);
+    addPiece(go, look.gearByType[size_t(type)], look.gear);
+    addPiece(go, shadowMesh(), look.shadow);
 
     auto* collider = go->addComponent<engine::CapsuleCollider>();
     collider->setCenter(Vec3(0.f, 1.1f, 0.f));
@@ -145,24 +176,27 @@ GameObject* part(GameObject* parent, const char* name, PrimitiveType mesh, const
     return go;
 }
 
+// A pop of the side's colours where a soldier falls, about the soldier's size.
 void burstEffect(GameObject* parent, const char* name, const SidePalette& p) {
     GameObject* go = GameObject::create(name, parent->transform());
     auto* ps = go->addComponent<engine::ParticleSystem>();
     ps->duration = 0.5f;
     ps->isLooping = false;
     ps->isPlayOnAwake = false;
-    ps->startLifetime = {0.35f, 0.7f};
-    ps->startSpeed = {3.f, 7.f};
-    ps->startSize = {0.12f, 0.3f};
+    ps->startLifetime = {0.4f, 0.8f};
+    ps->startSpeed = {5.f, 11.f};
+    ps->startSize = {0.45f, 1.f};
     ps->startColor = {p.burstA, p.burstB};
-    ps->gravityModifier = 1.2f;
+    ps->gravityModifier = 1.6f;
     ps->rateOverTime = 0.f;
-    ps->burstCount = 14;
+    ps->burstCount = 16;
     ps->maxParticles = 40;
     ps->shape = engine::ParticleShape::Sphere;
-    ps->shapeRadius = 0.3f;
+    ps->shapeRadius = 1.2f;
 }
 
+// A small keep in the side's colours between two towers, its gate towards the formations: the
+// soldiers walk out of it and back into it.
 GameObject* armyBase(GameObject* army, bool isPlayer, const SidePalette& p) {
     float dir = isPlayer ? 1.f : -1.f;
     GameObject* base = GameObject::create("Base", army->transform());
@@ -170,25 +204,36 @@ GameObject* armyBase(GameObject* army, bool isPlayer, const SidePalette& p) {
         Vec3(-dir * ArmyContent::kBaseSide, 0.f, -dir * ArmyContent::kBaseDepth));
     base->transform()->setLocalRotation(engine::math::euler(0.f, dir * 90.f, 0.f));
     using engine::MaterialKind;
+    using P = PrimitiveType;
     auto team = Material::create(MaterialKind::Lit, p.body, "BaseBanner");
     auto dark = Material::create(MaterialKind::Lit, p.dark, "BaseStone");
-    auto stone = Material::create(MaterialKind::Lit, Color::hex(0x8d8478), "BaseWall");
-    part(base, "Platform", PrimitiveType::HexPrism, dark, Vec3(0.f, 0.1f, 0.f), Vec3(8.f, 0.2f, 8.f));
+    auto stone = Material::create(MaterialKind::Lit, Color::hex(0xb3a896), "BaseWall");
+    auto door = Material::create(MaterialKind::Lit, Color::hex(0x3b2a1c), "BaseGate");
+    auto wood = Material::create(MaterialKind::Lit, Color::hex(0x6b4a2f), "BasePole");
+    part(base, "Platform", P::HexPrism, dark, Vec3(0.f, 0.15f, 0.f), Vec3(12.f, 0.3f, 12.f));
+    part(base, "Keep", P::Cube, stone, Vec3(0.f, 2.9f, -1.4f), Vec3(6.4f, 5.2f, 5.6f));
+    part(base, "Roof", P::Cube, team, Vec3(0.f, 5.9f, -1.4f), Vec3(7.2f, 0.9f, 6.4f));
+    part(base, "Gate", P::Cube, door, Vec3(0.f, 1.9f, 1.4f), Vec3(2.6f, 3.2f, 0.3f));
+    part(base, "Banner", P::Cube, team, Vec3(0.f, 4.4f, 1.45f), Vec3(2.2f, 1.4f, 0.12f));
     for (float side : {-1.f, 1.f}) {
-        part(base, "Tower", PrimitiveType::Cylinder, stone, Vec3(side * 3.6f, 2.4f, 0.f),
-             Vec3(1.4f, 2.4f, 1.4f));
-        part(base, "Roof", PrimitiveType::Sphere, team, Vec3(side * 3.6f, 4.9f, 0.f), Vec3(1.6f, 1.1f, 1.6f));
+        part(base, "Tower", P::Cylinder, stone, Vec3(side * 4.1f, 4.1f, -1.4f), Vec3(2.4f, 3.8f, 2.4f));
+        part(base, "TowerRoof", P::Sphere, team, Vec3(side * 4.1f, 8.2f, -1.4f), Vec3(2.9f, 2.f, 2.9f));
     }
-    part(base, "Gate", PrimitiveType::Cube, stone, Vec3(0.f, 4.2f, 0.f), Vec3(6.f, 0.9f, 0.9f));
-    part(base, "Banner", PrimitiveType::Cube, team, Vec3(0.f, 3.1f, 0.5f), Vec3(2.f, 1.4f, 0.08f));
+    part(base, "Pole", P::Cylinder, wood, Vec3(0.f, 8.f, -1.4f), Vec3(0.2f, 1.7f, 0.2f));
+    part(base, "Flag", P::Cube, team, Vec3(0.f, 9.1f, -0.5f), Vec3(0.1f, 1.2f, 1.8f));
     return base;
 }
 
 }  // namespace
 
 void ArmyContent::buildTemplates(AssetLibrary& library) {
-    SoldierMaterials player = materialsFor(kPlayerPalette, "Player");
-    SoldierMaterials ai = materialsFor(kAiPalette, "AI");
+    using engine::MaterialKind;
+    // White, so the gear shows its own vertex colours.
+    auto gear = Material::create(MaterialKind::Lit, Color::white(), "SoldierGear");
+    // A soft dark blob that grounds the soldier on any floor colour.
+    auto shadow = Material::create(MaterialKind::Unlit, Color(0.f, 0.f, 0.f, 0.28f), "SoldierShadow");
+    const SoldierLook player = soldierLook(kPlayerPalette, "Player", gear, shadow);
+    const SoldierLook ai = soldierLook(kAiPalette, "AI", gear, shadow);
     for (int t = 0; t < 4; ++t) {
         library.playerSoldiers[size_t(t)] =
             soldierTemplate("PlayerSoldier" + std::to_string(t), t, true, player);
@@ -197,8 +242,10 @@ void ArmyContent::buildTemplates(AssetLibrary& library) {
 }
 
 std::vector<ArmyContent::FormationLayout> ArmyContent::gameFormations() {
-    // Lines grow with the soldiers so that every block is about as wide as the table.
-    return {{50, 3, 1.2f, 1.3f}, {50, 3, 1.7f, 1.9f}, {50, 4, 2.3f, 2.5f}, {50, 5, 3.f, 3.2f}};
+    // Lines of ten, a soldier's width plus a little apart, so that a crowd reads as a crowd
+    // and the front block is about half the table wide.
+    constexpr float s = kCharactersScale;
+    return {{50, 5, 3.f, 3.f, s}, {50, 5, 4.f, 4.f, s}, {50, 5, 5.2f, 5.2f, s}, {50, 5, 6.6f, 6.6f, s}};
 }
 
 GameObject* ArmyContent::createArmy(const std::string& name, bool isPlayer,
@@ -224,6 +271,7 @@ GameObject* ArmyContent::createArmy(const std::string& name, bool isPlayer,
         f->numLines = layout.numLines;
         f->gap = layout.gap;
         f->linesGap = layout.linesGap;
+        f->charactersScale = layout.charactersScale;
         depth += blockDepth + kFormationSpacing + layout.gap * 0.5f;
         if (i < soldiers.size() && soldiers[i]) types.emplace_back(soldiers[i]->getComponent<Character>());
     }
@@ -245,11 +293,12 @@ void ArmyContent::buildSceneObjects(const AssetLibrary& library) {
 }
 
 void ArmyContent::buildFightObjects(int killEffectPool) {
-    // Marks the fight view only; the fight mode deactivates it.
+    // Marks the fight view only; the fight mode deactivates it. Behind and above the player's
+    // army, close enough that the clash in the middle fills the screen.
     GameObject* fightCamera = GameObject::create("FightCamera");
-    Vec3 viewPos(0.f, 40.f, -50.f);
+    Vec3 viewPos(0.f, 56.f, -68.f);
     fightCamera->transform()->setPositionAndRotation(viewPos, engine::math::lookRotation(-viewPos));
-    fightCamera->addComponent<engine::Camera>()->setFieldOfView(50.f);
+    fightCamera->addComponent<engine::Camera>()->setFieldOfView(40.f);
 
     GameObject* fight = GameObject::create("FightModeController");
     GameObject* win = GameObject::create("WinVFX", fight->transform());
@@ -260,7 +309,7 @@ void ArmyContent::buildFightObjects(int killEffectPool) {
     confetti->isLooping = true;
     confetti->startLifetime = {2.5f, 4.f};
     confetti->startSpeed = {10.f, 18.f};
-    confetti->startSize = {0.35f, 0.7f};
+    confetti->startSize = {0.6f, 1.2f};
     confetti->startColor = {kGold, Color::white()};
     confetti->gravityModifier = 0.6f;
     confetti->rateOverTime = 120.f;
@@ -268,6 +317,21 @@ void ArmyContent::buildFightObjects(int killEffectPool) {
     confetti->shape = engine::ParticleShape::Cone;
     confetti->shapeAngle = 35.f;
     confetti->shapeRadius = 8.f;
+    // Streamers in the player's colours, shown and hidden with the confetti.
+    GameObject* streamers = GameObject::create("Streamers", win->transform());
+    auto* blue = streamers->addComponent<engine::ParticleSystem>();
+    blue->duration = 2.f;
+    blue->isLooping = true;
+    blue->startLifetime = {2.f, 3.5f};
+    blue->startSpeed = {12.f, 20.f};
+    blue->startSize = {0.5f, 1.f};
+    blue->startColor = {kPlayerPalette.burstA, Color::white()};
+    blue->gravityModifier = 0.7f;
+    blue->rateOverTime = 60.f;
+    blue->maxParticles = 300;
+    blue->shape = engine::ParticleShape::Cone;
+    blue->shapeAngle = 25.f;
+    blue->shapeRadius = 6.f;
     win->setActive(false);
     fight->addComponent<FightModeController>();
 

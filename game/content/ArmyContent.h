@@ -20,16 +20,20 @@ public:
         int32_t numLines = 1;
         float gap = 1.2f;
         float linesGap = 1.4f;
+        float charactersScale = 1.f;
     };
 
-    // Both armies' front lines lie this far from the middle of the field.
-    static constexpr float kFrontDistance = 30.f;
+    // The game's soldiers stand this many times their templates' size (about 3.5 units tall for
+    // the smallest), so that a crowd reads at phone size across the whole field.
+    static constexpr float kCharactersScale = 3.2f;
+    // Both armies' front lines lie this far from the middle of the field, just off the table.
+    static constexpr float kFrontDistance = 23.f;
     // Free depth between the back line of one formation and the front line of the next.
     static constexpr float kFormationSpacing = 2.f;
-    // The base stands on the army's left flank, this far to the side and behind the front line,
-    // its gate facing the formations.
-    static constexpr float kBaseSide = 21.f;
-    static constexpr float kBaseDepth = 12.f;
+    // The base stands on the army's left flank, this far to the side and behind the front line
+    // (where the main camera still sees it whole), its gate facing the formations.
+    static constexpr float kBaseSide = 20.f;
+    static constexpr float kBaseDepth = 1.f;
 
     static void buildTemplates(AssetLibrary& library);
     // Into the scene being built: both armies and the fight objects.

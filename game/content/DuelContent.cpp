@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/common/SceneObjectHelper.h"
+#include "game/content/ArmyContent.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
 #include "game/content/GameLayers.h"
@@ -209,6 +210,12 @@ using engine::Vec3;
 
 // The card: 8 x 10 units, its faces on the top side, its back below.
 constexpr float kCardWidth = 8.f;
+// The table between the armies, and where their front lines stand (as the armies' content).
+constexpr float kTableWidth = 56.f;
+constexpr float kTableDepth = 38.f;
+// The table top stands this high over the field, so no floor of a level covers it.
+constexpr float kTableHeight = 1.2f;
+constexpr float kArmyFront = ArmyContent::kFrontDistance;
 constexpr float kCardLength = 10.f;
 constexpr float kCardThickness = 0.3f;
 
@@ -261,26 +268,47 @@ Color darker(Color c) {
     return {c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, c.a};
 }
 
+Color lighter(Color c) {
+    return engine::math::lerp(c, Color::white(), 0.14f).withAlpha(c.a);
+}
+
+// A blocked card sinks back: darker and greyer, its kind still recognisable.
+Color blockedShade(Color c) {
+    const float grey = (c.r + c.g + c.b) / 3.f;
+    return darker(engine::math::lerp(c, Color(grey, grey, grey, c.a), 0.35f));
+}
+
 // One face: a coloured panel and its label, free and blocked.
 void buildFace(GameObject* card, const char* name, Color panel, Color text, bool glows) {
     GameObject* face = child(name, card, {0.f, kCardThickness * 0.5f, 0.f});
-    auto panelMat = engine::Material::create(engine::MaterialKind::Lit, panel, std::string(name) + "Normal");
-    auto blockedMat =
-        engine::Material::create(engine::MaterialKind::Lit, darker(panel), std::string(name) + "Blocked");
+    auto material = [&](Color c, const char* suffix) {
+        return engine::Material::create(engine::MaterialKind::Lit, c, std::string(name) + suffix);
+    };
+    const Color blocked = blockedShade(panel);
     const engine::Quat flat = engine::math::euler(90.f, 0.f, 0.f);
-    for (bool blocked : {false, true}) {
-        GameObject* state = child(blocked ? "Blocked" : "Normal", face);
-        if (glows && !blocked) {
+    for (bool isBlocked : {false, true}) {
+        GameObject* state = child(isBlocked ? "Blocked" : "Normal", face);
+        if (glows && !isBlocked) {
             GameObject* glow = child("Glow", state, {0.f, 0.01f, 0.f});
             glow->addComponent<CardsGlowEffect>();
             auto glowMat =
                 engine::Material::create(engine::MaterialKind::Glow, panel.withAlpha(0.8f), "CardGlow");
             flatQuad("GlowQuad", glow, Vec3(0.f), kCardWidth + 1.2f, kCardLength + 1.2f, glowMat);
         }
+        const Color shade = isBlocked ? blocked : panel;
+        // The face with a lighter inset, so it reads as a raised panel.
         flatQuad("Panel", state, {0.f, 0.02f, 0.f}, kCardWidth - 0.6f, kCardLength - 0.6f,
-                 blocked ? blockedMat : panelMat);
-        // Line height is characterSize x fontSize / 10: 2.8 units, readable on a phone.
-        label("CardText", state, {0.f, 0.04f, 0.f}, flat, 28, blocked ? darker(text).withAlpha(0.9f) : text);
+                 material(shade, isBlocked ? "Blocked" : "Normal"));
+        flatQuad("Inset", state, {0.f, 0.03f, 0.f}, kCardWidth - 1.6f, kCardLength - 1.6f,
+                 material(lighter(shade), isBlocked ? "BlockedInset" : "Inset"));
+        // Line height is characterSize x fontSize / 10: 2.8 units, readable on a phone. Light
+        // text gets a rim of the panel's dark shade, which makes it read bolder.
+        engine::TextMesh* t = label("CardText", state, {0.f, 0.05f, 0.f}, flat, 28,
+                                    isBlocked ? darker(text).withAlpha(0.9f) : text);
+        if (text.r + text.g + text.b > 2.f) {
+            t->setOutlineColor(darker(shade));
+            t->setOutlineWidth(0.07f);
+        }
     }
 }
 
@@ -289,10 +317,18 @@ void buildFace(GameObject* card, const char* name, Color panel, Color text, bool
 void DuelContent::buildTemplates(AssetLibrary& library) {
     GameObject* card = GameObject::create("Card");
     cube("Body", card, Vec3(0.f), {kCardWidth, kCardThickness, kCardLength}, Color(0.96f, 0.94f, 0.88f));
-    flatQuad("Back", card, {0.f, -kCardThickness * 0.5f - 0.01f, 0.f}, kCardWidth - 0.6f, kCardLength - 0.6f,
-             engine::Material::create(engine::MaterialKind::Lit, Color::hex(0x2f4f9e), "CardBack"))
+    // The back: blue with a lighter inset and a gold diamond, the same for every card.
+    GameObject* back = child("Back", card, {0.f, -kCardThickness * 0.5f - 0.01f, 0.f});
+    back->transform()->setLocalRotation(engine::math::euler(180.f, 0.f, 0.f));
+    auto backLook = [&](const char* name, float y, float w, float l, Color c) {
+        return flatQuad(name, back, {0.f, y, 0.f}, w, l,
+                        engine::Material::create(engine::MaterialKind::Lit, c, name));
+    };
+    backLook("BackPanel", 0.f, kCardWidth - 0.6f, kCardLength - 0.6f, Color::hex(0x2f4f9e));
+    backLook("BackInset", 0.01f, kCardWidth - 1.6f, kCardLength - 1.6f, Color::hex(0x3e63c0));
+    backLook("BackMark", 0.02f, 2.4f, 2.4f, Color::hex(0xf2c14e))
         ->transform()
-        ->setLocalRotation(engine::math::euler(-90.f, 0.f, 0.f));
+        ->setLocalRotation(engine::math::euler(90.f, 45.f, 0.f));
     const Color white = Color::white();
     buildFace(card, "GoodCardSet", Color::hex(0x3fa34d), white, false);
     buildFace(card, "BadCardSet", Color::hex(0xd0443e), white, false);
@@ -324,45 +360,61 @@ void DuelContent::buildSceneObjects(const AssetLibrary& library) {
         return go;
     };
 
-    // Looks down at the table from the player's side, high enough that a 47-unit deal fits
-    // the width of a portrait screen.
-    GameObject* moveView = root("PlayerMoveCamera", {0.f, 78.f, -26.f});
-    moveView->transform()->lookAt({0.f, 0.f, -4.f});
-    moveView->addComponent<engine::Camera>()->setFieldOfView(60.f);
+    // Looks down at the table from the player's side: the widest deal fills the width of a
+    // portrait screen, and both front lines stay in sight at its edges.
+    GameObject* moveView = root("PlayerMoveCamera", {0.f, 80.f, -22.f});
+    moveView->transform()->lookAt({0.f, 0.f, 2.f});
+    moveView->addComponent<engine::Camera>()->setFieldOfView(54.f);
 
-    const engine::Quat facingMainCamera = engine::math::euler(35.f, 0.f, 0.f);
     auto side = [&](const char* name, bool isHuman) -> BaseCardsPlayer* {
         const float s = isHuman ? -1.f : 1.f;
-        GameObject* go = root(name, {0.f, 0.f, 36.f * s});
+        // The player's object stands on its army's front line.
+        GameObject* go = root(name, {0.f, 0.f, kArmyFront * s});
         BaseCardsPlayer* player = isHuman ? static_cast<BaseCardsPlayer*>(go->addComponent<CardPlayer>())
                                           : go->addComponent<AICardPlayer>();
-        label("NumberTF", go, {0.f, 9.f, 0.f}, facingMainCamera, 60, Color::white());
-        GameObject* indicator = child("MoveIndicator", go, {0.f, 0.05f, -10.5f * s});
+        // Upright on screen whichever camera looks: the player's just in front of its army,
+        // where the cameras behind it see it clear of the soldiers; the computer's over its army.
+        const Vec3 numberAt = isHuman ? Vec3(0.f, 3.5f, 2.f) : Vec3(0.f, 12.f, 3.f);
+        engine::TextMesh* number =
+            label("NumberTF", go, numberAt, engine::math::identity(), 50, Color::white());
+        number->setIsFacingCamera(true);
+        number->setOutlineColor(isHuman ? Color::hex(0x10265c) : Color::hex(0x5c1010));
+        number->setOutlineWidth(0.09f);
+        GameObject* indicator = child("MoveIndicator", go, {0.f, 0.05f, -2.f * s});
         const Color tint = isHuman ? Color::hex(0x4c8dff) : Color::hex(0xff5a4c);
-        flatQuad("LineHighlighter", indicator, Vec3(0.f), 46.f, 0.8f,
+        flatQuad("LineHighlighter", indicator, Vec3(0.f), kTableWidth - 4.f, 0.9f,
                  engine::Material::create(engine::MaterialKind::Unlit, tint, "MoveLine"));
-        child("CardsPos", go, {20.f, 0.f, 5.f * s});
+        // Beside the army on the flank away from its base.
+        child("CardsPos", go, {-18.f * s, 0.2f, 3.f * s});
         return player;
     };
     BaseCardsPlayer* human = side("CardPlayer", true);
     BaseCardsPlayer* computer = side("AICardPlayer", false);
 
     GameObject* table = root("CardsTable", Vec3(0.f));
-    cube("TableTop", table, {0.f, -0.7f, 0.f}, {50.f, 1.f, 50.f}, Color::hex(0x8a5a36));
+    // A wooden top around dark felt that every card colour stands out on; the cards lie on it.
+    cube("TableTop", table, {0.f, kTableHeight * 0.5f - 0.2f, 0.f},
+         {kTableWidth, kTableHeight - 0.4f, kTableDepth}, Color::hex(0x8a5a36));
+    cube("Felt", table, {0.f, kTableHeight - 0.2f, 0.f}, {kTableWidth - 3.f, 0.06f, kTableDepth - 3.f},
+         Color::hex(0x2f5560));
     MoveChangeMaterialData turnColors;
+    const float stripZ = kTableDepth * 0.5f - 0.75f;
+    const Vec3 strip{kTableWidth - 3.f, 0.1f, 0.9f};
     turnColors.playerRender =
-        cube("PlayerSideStrip", table, {0.f, -0.15f, -24.5f}, {50.f, 0.2f, 1.f}, Color::hex(0x4c8dff))
+        cube("PlayerSideStrip", table, {0.f, kTableHeight - 0.15f, -stripZ}, strip, Color::hex(0x4c8dff))
             ->getComponent<engine::MeshRenderer>();
     turnColors.aiRender =
-        cube("AISideStrip", table, {0.f, -0.15f, 24.5f}, {50.f, 0.2f, 1.f}, Color::hex(0xff5a4c))
+        cube("AISideStrip", table, {0.f, kTableHeight - 0.15f, stripZ}, strip, Color::hex(0xff5a4c))
             ->getComponent<engine::MeshRenderer>();
-    // Turned over, so the deck shows the card backs and grows upwards along its local -y.
-    GameObject* deck = child("DeckPos", table, {-22.f, 0.f, 28.f});
+    // Turned over, so the deck shows the card backs and grows upwards along its local -y. It
+    // waits in the far corner, clear of every deal.
+    GameObject* deck = child("DeckPos", table, {-kTableWidth * 0.5f + 5.f, kTableHeight, 13.5f});
     deck->transform()->setLocalRotation(engine::math::euler(0.f, 0.f, 180.f));
-    child("DealPos", table, Vec3(0.f));
+    child("DealPos", table, {0.f, kTableHeight, 0.f});
     auto* mode = table->addComponent<CardsMode>();
     mode->players = {human, computer};
     mode->cardOnTopRot = 3.f;
+    mode->dealAreaHeight = kTableDepth - 6.f;
     mode->moveChangeMaterialDatas.push_back(turnColors);
 
     for (GameObject* go : roots) go->setActive(true);

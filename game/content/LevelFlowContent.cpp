@@ -19,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -314,7 +315,7 @@ engine::Button* callButton(const std::string& name, Transform* parent, Vec2 anch
 
 // A result line on a dark pill, readable over any theme.
 void resultMessage(const std::string& name, Transform* parent, const std::string& text, Color c) {
-    engine::RectTransform* pill = element(name, parent, {0.5f, 0.285f}, {0.f, 0.f}, {900.f, 140.f});
+    engine::RectTransform* pill = element(name, parent, {0.5f, 0.255f}, {0.f, 0.f}, {900.f, 140.f});
     image(pill, kInk.withAlpha(0.85f), engine::ImageShape::RoundedRectangle, 70.f)->setRaycastTarget(false);
     label("Text", pill->transform(), text, 66, c);
 }
@@ -333,7 +334,7 @@ void buildCoinFlip() {
     image(shade, Color(0.04f, 0.06f, 0.12f, 0.3f), engine::ImageShape::Rectangle)->setRaycastTarget(false);
 
     // Below the start screen's title and tagline.
-    const Vec2 bannerAnchor{0.5f, 0.62f};
+    const Vec2 bannerAnchor{0.5f, 0.66f};
     engine::RectTransform* banner = element("Banner", ui, bannerAnchor, {0.f, 0.f}, {960.f, 190.f});
     image(banner, kInk.withAlpha(0.85f), engine::ImageShape::RoundedRectangle, 70.f)->setRaycastTarget(false);
     label("Title", banner->transform(), "WHO MOVES FIRST?", 70, Color::white(), {0.5f, 0.5f}, {75.f, 0.f},
@@ -357,13 +358,26 @@ void buildCoinFlip() {
     auto gold = engine::Material::create(engine::MaterialKind::Lit, kGold, "CoinHeads");
     auto silver = engine::Material::create(engine::MaterialKind::Lit, kSilver, "CoinTails");
     auto rim = engine::Material::create(engine::MaterialKind::Lit, kGoldDark, "CoinRim");
+    // Over the near half of the table, between the question and the result.
     GameObject* coin3D = meshObject("FlipCoin3D", root->transform(), engine::PrimitiveType::Coin, rim,
-                                    {0.f, 14.f, -14.f}, Vec3(14.f));
-    // Thin discs just outside the coin's two faces (the coin is 0.1 thick).
+                                    {0.f, 10.f, -12.f}, Vec3(14.f));
+    // Thin discs just outside the coin's two faces (the coin is 0.1 thick), each with its letter.
     meshObject("TailsFace", coin3D->transform(), engine::PrimitiveType::Coin, silver, {0.f, 0.051f, 0.f},
                {0.86f, 0.02f, 0.86f});
     meshObject("HeadsFace", coin3D->transform(), engine::PrimitiveType::Coin, gold, {0.f, -0.051f, 0.f},
                {0.86f, 0.02f, 0.86f});
+    auto faceLetter = [&](const char* name, const char* letter, float side, Color c) {
+        GameObject* go = GameObject::create(name, coin3D->transform());
+        go->transform()->setLocalPosition({0.f, side * 0.054f, 0.f});
+        go->transform()->setLocalEulerAngles({side * 90.f, 0.f, 0.f});
+        auto* text = go->addComponent<engine::TextMesh>();
+        text->setText(letter);
+        text->setFontSize(10);
+        text->setCharacterSize(0.55f);
+        text->setColor(c);
+    };
+    faceLetter("TailsLetter", "T", 1.f, kSilverDark);
+    faceLetter("HeadsLetter", "H", -1.f, kGoldDark);
 
     root->addComponent<CoinFlipMoveDraw>();
 }
@@ -391,10 +405,11 @@ void buildCardClickHint() {
     glow->setFloat("_SpeedMul", 3.f);
     GameObject* pointer = GameObject::create("Pointer", root->transform());
     pointer->transform()->setLocalPosition({0.f, 6.f, 0.f});
-    meshObject("Shaft", pointer->transform(), engine::PrimitiveType::Cylinder, glow, {0.f, 2.2f, 0.f},
-               {0.7f, 1.4f, 0.7f});
+    // About a third of a card long, so it reads from the pick view.
+    meshObject("Shaft", pointer->transform(), engine::PrimitiveType::Cylinder, glow, {0.f, 3.1f, 0.f},
+               {1.f, 2.f, 1.f});
     meshObject("Head", pointer->transform(), engine::PrimitiveType::Cube, glow, {0.f, 0.f, 0.f},
-               {1.9f, 1.9f, 0.7f}, {0.f, 0.f, 45.f});
+               {2.7f, 2.7f, 1.f}, {0.f, 0.f, 45.f});
     auto* sparkle = GameObject::create("Sparkle", root->transform())->addComponent<engine::ParticleSystem>();
     sparkle->transform()->setLocalPosition({0.f, 0.6f, 0.f});
     sparkle->transform()->setLocalEulerAngles({-90.f, 0.f, 0.f});
@@ -660,12 +675,12 @@ void LevelFlowContent::buildEnvironment(const GameContent& content) {
     GameObject* camGo = GameObject::create("Main Camera");
     camGo->setTag("MainCamera");
     auto* cam = camGo->addComponent<engine::Camera>();
-    cam->setFieldOfView(60.f);
+    cam->setFieldOfView(42.f);
     cam->setNearClipPlane(0.5f);
     cam->setFarClipPlane(1200.f);
     cam->setClearFlags(engine::CameraClearFlags::Skybox);
-    camGo->transform()->setPosition({0.f, 88.f, -90.f});
-    camGo->transform()->lookAt({0.f, 0.f, 8.f});
+    camGo->transform()->setPosition({0.f, 92.f, -80.f});
+    camGo->transform()->lookAt({0.f, 0.f, 3.f});
 
     GameObject* lightGo = GameObject::create("Directional Light");
     auto* light = lightGo->addComponent<engine::Light>();

@@ -1,6 +1,7 @@
 #include "game/content/MapContent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -592,7 +593,7 @@ std::vector<Part> fogParts(std::vector<Part> parts) {
 void buildHexLooks(Palette& palette, engine::Transform* hex, const MapSpec::Hex& def, Color area) {
     using P = PrimitiveType;
     addMesh(palette, hex, "Base",
-            {P::HexPrism, {0.f, -0.35f, 0.f}, {1.9f, 0.5f, 1.9f}, mix(area, kEarth, 0.65f)});
+            {P::HexPrism, {0.f, -0.25f, 0.f}, {1.9f, 0.3f, 1.9f}, mix(area, kEarth, 0.7f)});
 
     const Color complete = def.isFightHex ? area : sceneryTile(def.scenery).value_or(area);
     const Color unlocked = mix(complete, Color::white(), 0.22f);
@@ -606,23 +607,36 @@ void buildHexLooks(Palette& palette, engine::Transform* hex, const MapSpec::Hex&
         addState(palette, hex, "UnavailableState", unavailable, fogParts(parts));
         return;
     }
-    // Won: a gold coin tipped towards the camera.
+    // The camera looks steeply down on the map, so the fight markers lie flat on their tiles.
+    const Color gold = Color::hex(0xf5c542);
+    // Won: a gold coin tipped towards the camera on a disc of the player's blue.
     addState(palette, hex, "CompleteState", complete,
-             {{P::Coin, {0.f, 0.45f, 0.f}, {0.6f, 0.6f, 0.6f}, Color::hex(0xf5c542), {-40.f, 0.f, 0.f}}});
-    // Playable: a bright tile on a glowing rim, with a flag.
-    GameObject* open =
-        addState(palette, hex, "UnlockedState", unlocked,
-                 {{P::Cylinder, {0.1f, 0.5f, 0.1f}, {0.05f, 0.42f, 0.05f}, Color::white()},
-                  {P::Cube, {0.31f, 0.78f, 0.1f}, {0.4f, 0.26f, 0.03f}, Color::hex(0xe5484d)}});
+             {{P::Coin, {0.f, 0.12f, 0.f}, {0.9f, 0.4f, 0.9f}, Color::hex(0x2f6fe0)},
+              {P::Coin, {0.f, 0.42f, 0.f}, {0.56f, 0.56f, 0.56f}, gold, {-40.f, 0.f, 0.f}}});
+    // Playable: a bright tile on a glowing rim, with two crossed swords on it.
+    std::vector<Part> swords;
+    for (float side : {-1.f, 1.f}) {
+        const float angle = side * 38.f;
+        const Vec3 along(std::sin(angle * engine::math::kDeg2Rad), 0.f,
+                         std::cos(angle * engine::math::kDeg2Rad));
+        const Vec3 centre(0.f, 0.14f, 0.05f);
+        swords.push_back({P::Cube, centre, {0.11f, 0.04f, 0.95f}, Color::hex(0xe3e9ef), {0.f, angle, 0.f}});
+        swords.push_back({P::Cube, centre - along * 0.3f, {0.34f, 0.06f, 0.07f}, gold, {0.f, angle, 0.f}});
+        swords.push_back(
+            {P::Cube, centre - along * 0.42f, {0.07f, 0.06f, 0.2f}, Color::hex(0x6b4a2f), {0.f, angle, 0.f}});
+    }
+    GameObject* open = addState(palette, hex, "UnlockedState", unlocked, swords);
     addMesh(palette, open->transform(), "Glow",
             {P::HexPrism, {0.f, -0.03f, 0.f}, {2.16f, 0.06f, 2.16f}, Color::hex(0xffe066)},
             engine::MaterialKind::Glow);
-    // Not playable yet: a padlock.
-    const Color lockMetal = Color::hex(0x3d434b);
+    // Not playable yet: a padlock, its shackle away from the camera.
+    const Color steel = Color::hex(0x59616b), shackle = Color::hex(0xaab3bd);
     addState(palette, hex, "LockedState", locked,
-             {{P::Cube, {0.f, 0.3f, 0.f}, {0.36f, 0.3f, 0.14f}, lockMetal},
-              {P::Capsule, {0.f, 0.5f, 0.f}, {0.1f, 0.14f, 0.1f}, lockMetal, {0.f, 0.f, 90.f}},
-              {P::Sphere, {0.f, 0.3f, -0.075f}, {0.07f, 0.07f, 0.02f}, Color::hex(0xf5c542)}});
+             {{P::Cube, {0.f, 0.13f, -0.1f}, {0.52f, 0.08f, 0.42f}, steel},
+              {P::Cube, {-0.17f, 0.12f, 0.2f}, {0.08f, 0.05f, 0.3f}, shackle},
+              {P::Cube, {0.17f, 0.12f, 0.2f}, {0.08f, 0.05f, 0.3f}, shackle},
+              {P::Cube, {0.f, 0.12f, 0.33f}, {0.42f, 0.05f, 0.08f}, shackle},
+              {P::Cylinder, {0.f, 0.18f, -0.12f}, {0.1f, 0.01f, 0.1f}, gold}});
     addState(palette, hex, "UnavailableState", unavailable, {});
 }
 
@@ -642,6 +656,8 @@ void addTitle(engine::Transform* parent, const std::string& text) {
     auto* label = GameObject::create("Title", bar->transform())->addComponent<engine::RectTransform>();
     label->setAnchors({0.f, 0.f}, {1.f, 1.f});
     label->setSizeDelta({0.f, 0.f});
+    // Made at the bar's pivot (its top edge); the label fills the bar instead.
+    label->setAnchoredPosition({0.f, 0.f});
     auto* title = label->gameObject()->addComponent<engine::Text>();
     title->setText(text);
     title->setFontSize(52);
@@ -727,7 +743,8 @@ void MapContent::buildMapScene(engine::SceneBuild& build, std::vector<engine::Re
         light->transform()->setEulerAngles({52.f, -28.f, 0.f});
         auto* sun = light->addComponent<engine::Light>();
         sun->setColor(Color::hex(0xfff3dc));
-        sun->setIntensity(1.05f);
+        // As the level's own light: with the ambient light, lit colours show as authored.
+        sun->setIntensity(0.75f);
 
         GameObject* hint = GameObject::create("MapClickTutorial");
         hint->addComponent<engine::Canvas>()->setSortingOrder(20);

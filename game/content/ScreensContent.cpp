@@ -173,7 +173,7 @@ void titleLogo(GameObject* parent, Vec2 anchor, Vec2 position, int fontSize) {
     label("Title", parent, anchor, position, {1000, 160}, "TALLYFRONT", fontSize, palette::gold);
 }
 
-void buildHud() {
+GameObject* buildHud() {
     GameObject* hud = rootCanvas("HUD", kHudOrder);
 
     GameObject* money = element("MoneyFiled", hud, kTopLeft, kTopLeft, {36, -60}, {300, 100});
@@ -201,6 +201,7 @@ void buildHud() {
     hud->addComponent<UIManager>();
     hud->addComponent<MobileTopOffsetUI>()->offsetObjectChildsNames =
         "MoneyFiled, KeysField, IngameRestartBtn, HomeBtn";
+    return hud;
 }
 
 // The win and fail windows: a card with a headline, and "RestartBtn" below it.
@@ -241,11 +242,19 @@ void buildReviveScreen() {
     revive->progressBarObject = bar;
 }
 
-void buildStartScreen() {
-    GameObject* screen = rootCanvas("StartScreen", kStartOrder);
-    // Only small elements: the map and the coin flip below take the other taps.
-    titleLogo(screen, kTop, {0, -430}, 120);
-    label("Tagline", screen, kTop, {0, -540}, {900, 70}, "Pick the cards. Grow your army.", 44,
+// Under the HUD's object, which the world map hides with the rest of the level, on a canvas
+// of its own that sorts above the HUD.
+void buildStartScreen(GameObject* hud) {
+    GameObject* screen = stretch("StartScreen", hud);
+    auto* canvas = screen->addComponent<engine::Canvas>();
+    canvas->setOverrideSorting(true);
+    canvas->setSortingOrder(kStartOrder);
+    // Only small elements: the map and the coin flip below take the other taps. A glass plaque
+    // keeps the title readable over whatever the level shows behind it.
+    paint(element("Plaque", screen, kTop, kCenter, {0, -420}, {980, 250}), palette::ink.withAlpha(0.85f),
+          ImageShape::RoundedRectangle, 60.f);
+    titleLogo(screen, kTop, {0, -380}, 120);
+    label("Tagline", screen, kTop, {0, -480}, {900, 70}, "Pick the cards. Grow your army.", 44,
           Color(1, 1, 1, 0.9f));
     button("SettingsBtn", screen, kTopRight, kTopRight, {-36, -60}, {124, 124}, Color(1, 1, 1, 0.92f),
            "\u2699", 72, palette::inkText);
@@ -369,13 +378,13 @@ void ScreensContent::buildLoadingScene(engine::SceneBuild& build) {
 
 void ScreensContent::buildSceneObjects(const GameContent&, const AssetLibrary&) {
     GameObject::create("EventSystem")->addComponent<engine::EventSystem>();
-    buildHud();
+    GameObject* hud = buildHud();
     buildReviveScreen();
     buildResultWindow<WinScreen>("WinScreen", "Victory!", palette::green, "\u2605", palette::gold,
                                  "Your army won the battle.", "Next level", palette::green);
     buildResultWindow<FailScreen>("FailScreen", "Defeat", palette::red, "\u2715", palette::red,
                                   "The enemy army was bigger this time.", "Try again", palette::orange);
-    buildStartScreen();
+    buildStartScreen(hud);
     buildSettingsPopup();
     buildConsentPopup();
     buildStartupCover();

@@ -53,11 +53,14 @@ struct ParticleBatch {
     uint32_t count = 0;
 };
 
-// A vertex of a 3D text glyph quad, six per glyph.
+// A vertex of a 3D text glyph quad, six per glyph. `outline` is the rim's colour and
+// `outlineEdge` the distance-field value where the rim ends (the glyph's own edge is 0.502).
 struct TextVertex {
     Vec3 position{0.f};
     Vec2 uv{0.f};
     Vec4 color{1.f};
+    Vec4 outline{0.f};
+    float outlineEdge = 1.f;
 };
 
 enum class UiShape : uint8_t { RoundedRectangle = 0, Ellipse = 1, Glyph = 2 };
@@ -119,6 +122,9 @@ struct CameraPass {
     std::vector<TextVertex> text;
     std::vector<ParticleInstance> particles;
     std::vector<ParticleBatch> particleBatches;
+    // Camera-facing labels: drawn last and over everything the camera drew, so that what
+    // stands between them and the camera never cuts them.
+    std::vector<TextVertex> labels;
 };
 
 struct DrawList {

@@ -108,13 +108,21 @@ SkyGradient skyOf(const Material& m) {
 }
 
 void pushQuad(std::vector<TextVertex>& out, const std::array<Vec3, 4>& p, const GlyphQuad& q,
-              const Vec4& color) {
+              const Vec4& color, const Vec4& outline, float outlineEdge) {
     // Corners: min-min, min-max, max-max, max-min.
-    TextVertex a{p[0], {q.uvMin.x, q.uvMin.y}, color};
-    TextVertex b{p[1], {q.uvMin.x, q.uvMax.y}, color};
-    TextVertex c{p[2], {q.uvMax.x, q.uvMax.y}, color};
-    TextVertex d{p[3], {q.uvMax.x, q.uvMin.y}, color};
+    TextVertex a{p[0], {q.uvMin.x, q.uvMin.y}, color, outline, outlineEdge};
+    TextVertex b{p[1], {q.uvMin.x, q.uvMax.y}, color, outline, outlineEdge};
+    TextVertex c{p[2], {q.uvMax.x, q.uvMax.y}, color, outline, outlineEdge};
+    TextVertex d{p[3], {q.uvMax.x, q.uvMin.y}, color, outline, outlineEdge};
     out.insert(out.end(), {a, b, c, a, c, d});
+}
+
+// The distance-field value at `share` of a line height outside the glyph's edge: the field
+// falls by kOnEdge / kPadding per baked pixel, and a line is kBakeHeight pixels high.
+float outlineEdgeFor(float share) {
+    constexpr float kGlyphEdge = 128.f / 255.f;
+    constexpr float kPerLine = FontAtlas::kBakeHeight * (128.f / float(FontAtlas::kPadding)) / 255.f;
+    return std::max(kGlyphEdge - std::clamp(share, 0.f, 0.12f) * kPerLine, 0.02f);
 }
 
 void pushUiQuad(std::vector<UiVertex>& out, const std::array<Vec2, 4>& p, const std::array<Vec2, 4>& local,
@@ -188,6 +196,7 @@ void DrawListBuilder::buildCamera(const Camera& camera, bool isFirst, CameraPass
     pass.outlines.clear();
     pass.transparent.clear();
     pass.text.clear();
+    pass.labels.clear();
     pass.particles.clear();
     pass.particleBatches.clear();
     addMeshes(camera, pass);
@@ -282,6 +291,9 @@ void DrawListBuilder::addOutlines(const Camera& camera, CameraPass& pass) {
 void DrawListBuilder::addTextMeshes(const Camera& camera, CameraPass& pass) {
     if (!font || !font->isLoaded()) return;
     const uint32_t mask = camera.cullingMask();
+    const Vec3 right(pass.view[0][0], pass.view[1][0], pass.view[2][0]);
+    const Vec3 up(pass.view[0][1], pass.view[1][1], pass.view[2][1]);
+    const Vec3 forward = glm::cross(right, up);
     for (TextMesh* t : TextMesh::allTextMeshes()) {
         if (t->text().empty() || !isOnLayers(mask, t->gameObject()->layer())) continue;
         TextStyle style;
@@ -294,14 +306,23 @@ void DrawListBuilder::addTextMeshes(const Camera& camera, CameraPass& pass) {
         TextAlignment side = TextLayout::horizontalPart(t->anchor());
         float share = side == TextAlignment::Left ? 0.f : side == TextAlignment::Center ? 0.5f : 1.f;
         Vec2 offset(-block.width * share, TextLayout::blockTop(t->anchor(), 0.f, block.height));
-        const Mat4& m = t->transform()->localToWorldMatrix();
+        Mat4 m = t->transform()->localToWorldMatrix();
+        if (t->isFacingCamera()) {
+            // The camera's axes, scaled like the label, at the label's position: it reads upright on screen.
+            const Vec3 scale = t->transform()->lossyScale();
+            m = Mat4(Vec4(right * scale.x, 0.f), Vec4(up * scale.y, 0.f), Vec4(forward * scale.z, 0.f),
+                     Vec4(t->transform()->position(), 1.f));
+        }
         const Vec4 color = t->color().toVec4();
+        const bool hasOutline = t->outlineWidth() > 0.f && t->outlineColor().a > 0.f;
+        const Vec4 outline = hasOutline ? t->outlineColor().toVec4() : Vec4(0.f);
+        const float outlineEdge = hasOutline ? outlineEdgeFor(t->outlineWidth()) : 1.f;
         for (const GlyphQuad& q : block.quads) {
             Vec2 a = q.min + offset, b = q.max + offset;
-            pushQuad(pass.text,
+            pushQuad(t->isFacingCamera() ? pass.labels : pass.text,
                      {math::transformPoint(m, {a.x, a.y, 0.f}), math::transformPoint(m, {a.x, b.y, 0.f}),
                       math::transformPoint(m, {b.x, b.y, 0.f}), math::transformPoint(m, {b.x, a.y, 0.f})},
-                     q, color);
+                     q, color, outline, outlineEdge);
         }
     }
 }

@@ -11,8 +11,9 @@ namespace engine::sdl_gl {
 
 static_assert(sizeof(MeshInstance) == 24 * sizeof(float), "instance data is read as six vec4s");
 static_assert(sizeof(ParticleInstance) == 8 * sizeof(float));
-static_assert(sizeof(TextVertex) == 9 * sizeof(float));
+static_assert(sizeof(TextVertex) == 14 * sizeof(float));
 static_assert(sizeof(UiVertex) == 16 * sizeof(float));
+static_assert(GpuMeshCache::kColorAttribute == 9, "the mesh shader reads the vertex colour at location 9");
 
 namespace {
 const void* byteOffset(size_t bytes) {
@@ -95,6 +96,8 @@ struct GlRenderer::State {
     void drawCamera(const DrawList& list, const CameraPass& pass);
     void drawOutlines(const CameraPass& pass, const Mat4& viewProjection, Vec2 viewport);
     void drawParticles(const CameraPass& pass, const Mat4& viewProjection);
+    void drawText(const CameraPass& pass, const Mat4& viewProjection,
+                  const std::vector<TextVertex>& vertices);
     void drawUi(const DrawList& list);
 };
 
@@ -113,6 +116,8 @@ bool GlRenderer::init(ShaderDialect dialect, std::string* error) {
 
     glGenVertexArrays(1, &s->emptyArray);
     glGenBuffers(1, &s->instanceBuffer);
+    // What meshes without vertex colours read.
+    glVertexAttrib4f(GpuMeshCache::kColorAttribute, 1.f, 1.f, 1.f, 1.f);
 
     glGenVertexArrays(1, &s->particleArray);
     glGenBuffers(1, &s->particleBuffer);
@@ -135,6 +140,12 @@ bool GlRenderer::init(ShaderDialect dialect, std::string* error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
                           byteOffset(offsetof(TextVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
+                          byteOffset(offsetof(TextVertex, outline)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
+                          byteOffset(offsetof(TextVertex, outlineEdge)));
 
     glGenVertexArrays(1, &s->uiArray);
     glGenBuffers(1, &s->uiBuffer);
@@ -273,20 +284,33 @@ void GlRenderer::State::drawCamera(const DrawList& list, const CameraPass& pass)
         // Labels lie on the faces they annotate: win the depth tie.
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.f, -2.f);
-        text.use();
-        text.set("uViewProjection", viewProjection);
-        setFog(text, pass.fog, pass.position);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, atlas);
-        glBindVertexArray(textArray);
-        upload(textBuffer, pass.text);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(pass.text.size()));
-        ++stats.drawCalls;
-        stats.triangles += int64_t(pass.text.size() / 3);
+        drawText(pass, viewProjection, pass.text);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
     if (!pass.particles.empty()) drawParticles(pass, viewProjection);
+
+    if (!pass.labels.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        blendPremultiplied();
+        drawText(pass, viewProjection, pass.labels);
+    }
+}
+
+void GlRenderer::State::drawText(const CameraPass& pass, const Mat4& viewProjection,
+                                 const std::vector<TextVertex>& vertices) {
+    text.use();
+    text.set("uViewProjection", viewProjection);
+    setFog(text, pass.fog, pass.position);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glBindVertexArray(textArray);
+    upload(textBuffer, vertices);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+    ++stats.drawCalls;
+    stats.triangles += int64_t(vertices.size() / 3);
 }
 
 void GlRenderer::State::drawOutlines(const CameraPass& pass, const Mat4& viewProjection, Vec2 viewport) {

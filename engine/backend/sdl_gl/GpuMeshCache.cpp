@@ -40,13 +40,19 @@ void GpuMeshCache::upload(const Mesh& mesh, Entry& entry) {
         glGenBuffers(1, &g.vertexBuffer);
         glGenBuffers(1, &g.indexBuffer);
     }
+    // Vertex colours only where the mesh has them; other meshes read the renderer's constant white.
+    const bool hasColors = !mesh.colors.empty();
+    const size_t floats = hasColors ? 12 : 8;
     std::vector<float> data;
-    data.reserve(mesh.positions.size() * 8);
+    data.reserve(mesh.positions.size() * floats);
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
         Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0.f, 1.f, 0.f);
         Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.f);
         const Vec3& p = mesh.positions[i];
         data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        if (!hasColors) continue;
+        Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
+        data.insert(data.end(), {c.r, c.g, c.b, c.a});
     }
     glBindVertexArray(g.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
@@ -54,13 +60,20 @@ void GpuMeshCache::upload(const Mesh& mesh, Entry& entry) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
+    const GLsizei stride = GLsizei(floats * sizeof(float));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    if (hasColors) {
+        glEnableVertexAttribArray(kColorAttribute);
+        glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(8 * sizeof(float)));
+    } else {
+        glDisableVertexAttribArray(kColorAttribute);
+    }
     for (unsigned a = kInstanceAttribute; a < kInstanceAttribute + 6; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);

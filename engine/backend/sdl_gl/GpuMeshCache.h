@@ -22,6 +22,8 @@ class GpuMeshCache {
 public:
     // The first vertex attribute locations that take per-instance data (six vec4s).
     static constexpr unsigned kInstanceAttribute = 3;
+    // The vertex colour's location, after the instance data.
+    static constexpr unsigned kColorAttribute = kInstanceAttribute + 6;
 
     GpuMeshCache() = default;
     ~GpuMeshCache();

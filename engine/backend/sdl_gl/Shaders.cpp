@@ -28,6 +28,7 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iParams;
+layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -43,7 +44,7 @@ void main() {
     vNormal = mat3(model) * (aNormal / max(s2, vec3(1e-12)));
     vWorld = world.xyz;
     vUv = aUv;
-    vColor = iColor;
+    vColor = iColor * aColor;
     vParams = iParams;
     gl_Position = uViewProjection * world;
 }
@@ -201,14 +202,20 @@ precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
+layout(location = 4) in float aOutlineEdge;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
+flat out vec4 vOutline;
+flat out float vOutlineEdge;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vWorld = aPosition;
+    vOutline = aOutline;
+    vOutlineEdge = aOutlineEdge;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -227,14 +234,23 @@ precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
+flat in vec4 vOutline;
+flat in float vOutlineEdge;
 uniform vec3 uCameraPosition;
-)" FOG_FUNCTION GLYPH_COVERAGE R"(
+uniform sampler2D uAtlas;
+)" FOG_FUNCTION R"(
 layout(location = 0) out vec4 fragColor;
 void main() {
-    float alpha = vColor.a * glyphCoverage(vUv);
+    // Distance field with the glyph's edge at 128/255; the rim reaches out to vOutlineEdge.
+    float d = texture(uAtlas, vUv).r;
+    float w = max(fwidth(d), 1e-4);
+    float fill = vColor.a * clamp((d - 0.502) / w + 0.5, 0.0, 1.0);
+    float rim = vOutline.a * clamp((d - vOutlineEdge) / w + 0.5, 0.0, 1.0);
+    float alpha = fill + rim * (1.0 - fill);
     if (alpha <= 0.002) discard;
     float fog = fogFactor(length(vWorld - uCameraPosition));
-    fragColor = vec4(mix(uFogColor, vColor.rgb, fog) * alpha, alpha);
+    vec3 color = vColor.rgb * fill + vOutline.rgb * rim * (1.0 - fill);
+    fragColor = vec4(mix(uFogColor * alpha, color, fog), alpha);
 }
 )";
 

@@ -218,6 +218,41 @@ TEST_F(DrawListTextTest, TextMeshesAreAnchoredAtTheirTransform) {
     EXPECT_EQ(pass.text[0].color, Vec4(1.f));
 }
 
+TEST_F(DrawListTextTest, FloatingLabelsFaceTheCameraAndGoOverTheSceneWithTheirRim) {
+    camera->transform()->setPositionAndRotation({0, 30, -30}, math::lookRotation(Vec3(0, -30, 30)));
+    GameObject* go = GameObject::create("Floating");
+    go->transform()->setPosition({2, 4, 1});
+    // Turned away: a floating label ignores its own rotation.
+    go->transform()->setRotation(math::euler(0.f, 70.f, 20.f));
+    auto* floating = go->addComponent<TextMesh>();
+    floating->setText("45");
+    floating->setFontSize(40);
+    floating->setIsFacingCamera(true);
+    floating->setOutlineColor(Color(0.f, 0.f, 0.5f));
+    floating->setOutlineWidth(0.08f);
+    auto* flat = GameObject::create("Flat")->addComponent<TextMesh>();
+    flat->setText("+5");
+
+    const CameraPass& pass = build().cameras.at(0);
+    ASSERT_EQ(pass.labels.size(), 2u * 6u);
+    ASSERT_EQ(pass.text.size(), 2u * 6u);
+    const Mat4 view = camera->worldToCameraMatrix();
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const TextVertex& v : pass.labels) {
+        Vec3 c = math::transformPoint(view, v.position);
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+        EXPECT_EQ(v.outline, Vec4(0.f, 0.f, 0.5f, 1.f));
+        EXPECT_LT(v.outlineEdge, 0.5f);
+    }
+    // In the screen's plane, upright: the line is 4 units high on the camera's up axis.
+    EXPECT_NEAR(lo.z, hi.z, 1e-3f);
+    EXPECT_GT(hi.y - lo.y, 2.f);
+    EXPECT_LT(hi.y - lo.y, 4.1f);
+    EXPECT_NEAR((lo.x + hi.x) * 0.5f, math::transformPoint(view, Vec3(2, 4, 1)).x, 0.3f);
+    for (const TextVertex& v : pass.text) EXPECT_EQ(v.outline.w, 0.f) << "no rim unless asked";
+}
+
 TEST_F(DrawListTextTest, UiDrawsShapesFillsGroupAlphaAndLabelsInTheirRectangles) {
     auto* canvas = GameObject::create("Canvas")->addComponent<Canvas>();
     auto element = [&](const char* name, Transform* parent, Vec2 position, Vec2 size) {

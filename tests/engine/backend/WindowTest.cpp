@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OutlineHighlight.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -163,6 +164,60 @@ TEST_F(WindowFixture, LaterCamerasDrawOverEarlierOnesAndOutlinesSurroundTheirAre
     EXPECT_TRUE(png.atScreen(edge.x - 10.f, edge.y).near(0, 0, 1, 3)) << "the back camera's cube";
     EXPECT_TRUE(png.atScreen(edge.x + 3.f, edge.y).near(1, 1, 0, 3)) << "the outline";
     EXPECT_TRUE(png.atScreen(edge.x + 14.f, edge.y).near(0, 0, 0, 3)) << "beyond the outline";
+}
+
+TEST_F(WindowFixture, VertexColoursTintTheirMeshAndFloatingLabelsShowThroughWhatStandsBeforeThem) {
+    GameObject* camGo = GameObject::create("Camera");
+    camGo->transform()->setPosition({0, 0, -10});
+    Camera* cam = camGo->addComponent<Camera>();
+    cam->setClearFlags(CameraClearFlags::SolidColor);
+    cam->setBackgroundColor(Color::black());
+    // Two quads side by side in one mesh, red and green, drawn with one white material.
+    auto mesh = Mesh::buildPrimitive(PrimitiveType::Quad);
+    const size_t n = mesh->positions.size();
+    mesh->colors.assign(n, Color(1, 0, 0));
+    for (size_t i = 0; i < n; ++i) {
+        mesh->positions.push_back(mesh->positions[i] + Vec3(1.f, 0.f, 0.f));
+        mesh->normals.push_back(mesh->normals[i]);
+        mesh->uvs.push_back(mesh->uvs[i]);
+        mesh->colors.push_back(Color(0, 1, 0));
+    }
+    for (size_t i = 0, count = mesh->indices.size(); i < count; ++i)
+        mesh->indices.push_back(mesh->indices[i] + uint32_t(n));
+    mesh->recalculateBounds();
+    GameObject* quad = GameObject::create("Quad");
+    quad->transform()->setPosition({-4.f, 0, 0});
+    quad->transform()->setLocalScale(Vec3(2.f));
+    quad->addComponent<MeshRenderer>(std::shared_ptr<const Mesh>(mesh),
+                                     Material::create(MaterialKind::Unlit, Color::white()));
+    // A white label behind a blue cube, with a black rim.
+    unlitCube("Wall", Color(0, 0, 1), {2.5f, 0, -2}, 3.f);
+    GameObject* label = GameObject::create("Label");
+    label->transform()->setPosition({2.5f, 0, 2});
+    auto* text = label->addComponent<TextMesh>();
+    text->setText("8");
+    text->setFontSize(30);
+    text->setIsFacingCamera(true);
+    text->setOutlineColor(Color::black());
+    text->setOutlineWidth(0.1f);
+    rt->frames(2);
+    PngImage png = shoot();
+
+    Vec3 left = cam->worldToScreenPoint({-4.f, 0, 0});
+    Vec3 right = cam->worldToScreenPoint({-2.f, 0, 0});
+    Rgba l = png.atScreen(left.x, left.y);
+    EXPECT_TRUE(l.near(1, 0, 0, 3)) << l.r << "," << l.g << "," << l.b;
+    EXPECT_TRUE(png.atScreen(right.x, right.y).near(0, 1, 0, 3));
+    // The glyph's strokes cross its middle row: white over the cube, framed by the rim.
+    Vec3 mid = cam->worldToScreenPoint({2.5f, 0, 2});
+    int white = 0, rim = 0;
+    for (float x = mid.x - 60.f; x <= mid.x + 60.f; x += 1.f) {
+        Rgba seen = png.atScreen(x, mid.y);
+        if (seen.near(1, 1, 1, 20)) ++white;
+        if (seen.near(0, 0, 0, 20)) ++rim;
+    }
+    EXPECT_GT(white, 4);
+    EXPECT_GT(rim, 4);
 }
 
 TEST_F(WindowFixture, MouseAndTouchDriveThePointerInDrawablePixels) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "engine/core/SceneManager.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/army/FightModeController.h"
@@ -48,20 +52,26 @@ TEST_F(ArmyContentTest, SoldierTemplatesGrowByTypeAndCarryTheirSidesColour) {
     EXPECT_NEAR(lib.playerSoldiers[0]->getComponent<CapsuleCollider>()->geometry(Vec3(0.5f)).height, 1.1f,
                 1e-4f);
 
-    // The first renderer is the body in the side's colour; one shared material per side and
-    // part, so the crowd batches. A soldier is one object: showing and hiding it touches no children.
+    // The first renderer is the body in the side's colour; one shared material per side, so the
+    // crowd batches. A soldier is one object: showing and hiding it touches no children.
     auto body = [](GameObject* go) { return go->getComponent<MeshRenderer>()->sharedMaterial(); };
     Color blue = body(lib.playerSoldiers[0].get())->color();
     Color red = body(lib.aiSoldiers[0].get())->color();
     EXPECT_GT(blue.b, blue.r);
     EXPECT_GT(red.r, red.b);
     EXPECT_EQ(body(lib.playerSoldiers[3].get()), body(lib.playerSoldiers[0].get()));
-    for (size_t t = 0; t < 4; ++t) {
-        EXPECT_EQ(lib.playerSoldiers[t]->transform()->childCount(), 0);
-        EXPECT_GE(lib.playerSoldiers[t]->getComponents<MeshRenderer>().size(), 4u);
-        // Contact events reach every behaviour of the object without spilling to the heap.
-        EXPECT_LE(lib.playerSoldiers[t]->getComponents<Behaviour>().size(), 8u);
+    // Every soldier of the field draws in a handful of instanced batches: one per mesh.
+    std::set<const Mesh*> meshes;
+    for (const auto* set : {&lib.playerSoldiers, &lib.aiSoldiers}) {
+        for (size_t t = 0; t < 4; ++t) {
+            GameObject* go = (*set)[t].get();
+            EXPECT_EQ(go->transform()->childCount(), 0);
+            for (MeshRenderer* r : go->getComponents<MeshRenderer>()) meshes.insert(r->mesh().get());
+            // Contact events reach every behaviour of the object without spilling to the heap.
+            EXPECT_LE(go->getComponents<Behaviour>().size(), 8u);
+        }
     }
+    EXPECT_LE(meshes.size(), 10u);
 }
 
 TEST_F(ArmyContentTest, TheSceneHoldsBothArmiesFacingEachOtherWithTheFightObjects) {
@@ -80,16 +90,22 @@ TEST_F(ArmyContentTest, TheSceneHoldsBothArmiesFacingEachOtherWithTheFightObject
         for (const auto& f : a->allFormations) EXPECT_EQ(f->numCharacters, 50);
         ASSERT_TRUE(a->baseObject);
     }
-    // The player's front line near z = -30 with everything behind it; the computer's mirrored.
+    // The player's front line just off the table with everything behind it; the computer's mirrored.
+    const float front = ArmyContent::kFrontDistance;
     float playerFront = -1e9f, aiFront = 1e9f;
     for (size_t f = 0; f < 4; ++f) {
         for (const Vec3& p : mine->allFormations[f]->poses()) playerFront = std::max(playerFront, p.z);
         for (const Vec3& p : theirs->allFormations[f]->poses()) aiFront = std::min(aiFront, p.z);
     }
-    EXPECT_NEAR(playerFront, -30.f, 1e-3f);
-    EXPECT_NEAR(aiFront, 30.f, 1e-3f);
-    EXPECT_LT(basePos(mine).z, -30.f);
-    EXPECT_GT(basePos(theirs).z, 30.f);
+    EXPECT_NEAR(playerFront, -front, 1e-3f);
+    EXPECT_NEAR(aiFront, front, 1e-3f);
+    EXPECT_LT(basePos(mine).z, -front);
+    EXPECT_GT(basePos(theirs).z, front);
+    // On the flank, clear of the widest line of the front block.
+    const ArmyFormation* singles = mine->allFormations[0].get();
+    float widest = 0.f;
+    for (const Vec3& p : singles->poses()) widest = std::max(widest, std::fabs(p.x));
+    EXPECT_GT(std::fabs(basePos(mine).x), widest + 4.f);
 
     GameObject* fightCamera = SceneObjectHelper::getSceneObjectByName("FightCamera");
     ASSERT_TRUE(fightCamera);
@@ -103,8 +119,12 @@ TEST_F(ArmyContentTest, TheSceneHoldsBothArmiesFacingEachOtherWithTheFightObject
     EXPECT_TRUE(VFXManager::current->vfxsData.contains("AIKillVFX"));
     EXPECT_TRUE(Layers::collides(Layers::nameToLayer("PlayerChar"), Layers::nameToLayer("AIChar")));
 
-    // The full armies show at once.
+    // The full armies show at once, the smallest soldiers about 3.5 units tall so that a crowd
+    // reads across the field.
     rt.frames(1);
+    const Character* single = mine->allFormations[0]->characters()[0].get();
+    EXPECT_NEAR(single->getComponent<CapsuleCollider>()->geometry(single->transform()->localScale()).height,
+                1.1f * ArmyContent::kCharactersScale, 1e-3f);
     EXPECT_EQ(shown(mine), (std::vector<int32_t>{50, 50, 50, 50}));
     EXPECT_EQ(shown(theirs), (std::vector<int32_t>{50, 50, 50, 50}));
     EXPECT_EQ(rt.log().count(LogLevel::Error), 0);

@@ -83,8 +83,9 @@ TEST_F(ArmyControllerTest, EachArmyFollowsItsOwnSideAndForcesItsSoldiersToTheirC
     EXPECT_EQ(shown(theirs), (std::vector<int32_t>{3, 0, 0, 0}));
     EXPECT_TRUE(mine->moveCharactersData.empty());
 
-    // Five singles of the 16-slot front line close up around the formation's middle.
+    // Five singles of the 10-slot front line close up around the formation's middle.
     ArmyFormation* singles = formation(mine, 0);
+    const float gap = singles->gap;
     float fx = singles->transform()->position().x;
     std::vector<float> xs;
     for (int s = 0; s < 5; ++s) {
@@ -93,13 +94,13 @@ TEST_F(ArmyControllerTest, EachArmyFollowsItsOwnSideAndForcesItsSoldiersToTheirC
         xs.push_back(p.x - fx);
     }
     EXPECT_NEAR(xs[0], 0.f, 1e-4f);
-    EXPECT_NEAR(xs[1], -1.2f, 1e-4f);
-    EXPECT_NEAR(xs[2], 1.2f, 1e-4f);
-    EXPECT_NEAR(xs[3], -2.4f, 1e-4f);
-    EXPECT_NEAR(xs[4], 2.4f, 1e-4f);
+    EXPECT_NEAR(xs[1], -gap, 1e-4f);
+    EXPECT_NEAR(xs[2], gap, 1e-4f);
+    EXPECT_NEAR(xs[3], -2.f * gap, 1e-4f);
+    EXPECT_NEAR(xs[4], 2.f * gap, 1e-4f);
     // A lone soldier stands in the middle; the computer's line is mirrored.
     EXPECT_NEAR(soldier(mine, 1, 0)->transform()->position().x, fx, 1e-4f);
-    EXPECT_NEAR(soldier(theirs, 0, 1)->transform()->position().x, 1.2f, 1e-4f);
+    EXPECT_NEAR(soldier(theirs, 0, 1)->transform()->position().x, gap, 1e-4f);
 }
 
 TEST_F(ArmyControllerTest, ChangesWhileBusyAreTakenOnceAtRestWithoutTheValuesBetween) {

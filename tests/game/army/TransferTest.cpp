@@ -19,7 +19,7 @@ bool near(Vec3 a, Vec3 b, float eps = 1e-4f) {
 
 TEST_F(TransferTest, SinglesLeaveAndTheRestCloseUpBeforeTheBigSoldierComesOut) {
     makeDuel(39, 0);
-    // Singles in three lines: the front line of 16 is full before the change.
+    // Singles in lines of ten: the front line is full before the change.
     auto formations = ArmyContent::gameFormations();
     formations.resize(2);
     ArmyController* army = makeArmy(true, formations);
@@ -123,8 +123,8 @@ TEST_F(TransferTest, StolenSoldiersWalkHomeThenAcrossAndTheThiefFollowsTheFirstA
     EXPECT_TRUE(thief->moveCharactersData.empty()) << "the thief moves in the next frame";
 
     rt.frames(1);
-    // Five newcomers; the four of the second line shuffle over to make room.
-    EXPECT_EQ(thief->moveCharactersData.size(), 9u);
+    // Five newcomers start the third line; the two full lines keep their places.
+    EXPECT_EQ(thief->moveCharactersData.size(), 5u);
     EXPECT_EQ(thief->curPlayerNumber, 25);
     for (int s = 20; s < 25; ++s) {
         Character* c = soldier(thief, 0, s);

@@ -1,9 +1,11 @@
 #include <climits>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/common/SceneObjectHelper.h"
 #include "game/content/GameLayers.h"
 #include "game/duel/AICardPlayer.h"
 #include "game/duel/Card.h"
@@ -231,6 +233,37 @@ TEST_F(CardTemplateTest, LabelsAndTheBlockedLookOfTheShippedCard) {
     EXPECT_FALSE(face->isBlocked());
     EXPECT_TRUE(face->normalStateCont->activeSelf());
     EXPECT_FALSE(face->blockedStateCont->activeSelf());
+}
+
+TEST_F(CardTemplateTest, FacesShowTheirKindByColourAndBlockedOnesSinkBack) {
+    // The panel colour of a face in one state.
+    auto panel = [](game::CardSetCont* face, const char* state) {
+        GameObject* s = game::SceneObjectHelper::getChildByName(face->gameObject(), state);
+        return game::SceneObjectHelper::getChildByName(s, "Panel")
+            ->getComponent<MeshRenderer>()
+            ->sharedMaterial()
+            ->color();
+    };
+    struct Kind {
+        const char* text;
+        bool (*looks)(Color);
+    };
+    const Kind kinds[] = {
+        {"+5", [](Color c) { return c.g > c.r && c.g > c.b; }},                // good: green
+        {"-5", [](Color c) { return c.r > c.g && c.r > c.b; }},                // bad: red
+        {"s5", [](Color c) { return c.r > c.g && c.b > c.g; }},                // steal: purple
+        {"m1", [](Color c) { return c.r > c.b && c.g > c.b && c.r > 0.7f; }},  // extra moves: gold
+        {"?+5",
+         [](Color c) { return std::fabs(c.r - c.b) < 0.1f && std::fabs(c.g - c.b) < 0.1f; }},  // hidden: grey
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.text);
+        game::CardSetCont* face = makeCard(k.text)->curCardSet.get();
+        ASSERT_TRUE(face);
+        Color normal = panel(face, "Normal"), blocked = panel(face, "Blocked");
+        EXPECT_TRUE(k.looks(normal)) << normal.r << "," << normal.g << "," << normal.b;
+        EXPECT_LT(blocked.r + blocked.g + blocked.b, 0.6f * (normal.r + normal.g + normal.b));
+    }
 }
 
 TEST_F(CardTemplateTest, GlowsPulseOutOfStep) {

@@ -201,9 +201,12 @@ TEST_F(GameSceneLayoutTest, TheProgressObjectsComeFirstAndTheViewShowsBothArmies
 
     engine::Camera* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
-    for (engine::Vec3 p : {engine::Vec3(-25, 0, -25), engine::Vec3(25, 0, -25), engine::Vec3(-25, 0, 25),
-                           engine::Vec3(25, 0, 25), engine::Vec3(0, 0, -48), engine::Vec3(0, 0, 48),
-                           engine::Vec3(-15, 1, -35), engine::Vec3(15, 1, 35)}) {
+    // The deal area of the table, both front blocks of ten soldiers a line (five lines deep, up to
+    // the heads) and both bases on their flanks.
+    for (engine::Vec3 p : {engine::Vec3(-23, 1, -12), engine::Vec3(23, 1, -12), engine::Vec3(-23, 1, 12),
+                           engine::Vec3(23, 1, 12), engine::Vec3(-14, 0, -35), engine::Vec3(14, 0, -23),
+                           engine::Vec3(-14, 3.5f, 35), engine::Vec3(14, 3.5f, 23), engine::Vec3(-20, 0, -24),
+                           engine::Vec3(20, 8, 24)}) {
         engine::Vec3 s = cam->worldToScreenPoint(p);
         EXPECT_GT(s.z, 0.f);
         EXPECT_GT(s.x, 0.f) << p.x << "," << p.z;
@@ -259,8 +262,8 @@ TEST_F(GameSceneLayoutTest, TheCoinFlipOverlayFitsThePortraitScreenWithoutOverla
                 EXPECT_FALSE(overlaps) << parts[i].first << " and " << parts[k].first;
             }
     }
-    // Clear of the start screen's title, which stays up until the level starts.
-    EXPECT_LT(question.second.yMax(), 1300.f);
+    // Clear of the start screen's title and tagline (down to 1405), which stay up until the level starts.
+    EXPECT_LT(question.second.yMax(), 1405.f);
     // The big coin spins between the question and the result, swelling to 1.7 times its size.
     engine::Camera* cam = engine::Camera::main();
     engine::Vec3 centre = cam->worldToScreenPoint(draw->coin3D->transform()->position());

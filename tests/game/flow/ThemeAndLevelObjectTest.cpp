@@ -62,7 +62,7 @@ TEST_F(ThemeSceneTest, TheCameraMovesBackByTheLevelsDistanceOnceEachLoad) {
     loadGame();
     Vec3 base = engine::Camera::main()->transform()->position();
     Vec3 forward = engine::Camera::main()->transform()->forward();
-    EXPECT_NEAR(base.y, 88.f, 1e-3f);
+    EXPECT_NEAR(base.y, 92.f, 1e-3f);
     for (int pass = 0; pass < 2; ++pass) {
         GameSettings::setCurLevel(2);
         loadGame();

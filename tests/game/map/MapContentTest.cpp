@@ -118,6 +118,11 @@ TEST_F(MapContentTest, EachMapCameraShowsEveryHexLargeEnoughToTapAndClearOfTheTi
         auto* title = maptest::named<RectTransform>(root, "TitleBar");
         ASSERT_NE(title, nullptr);
         const Rect titleRect = game::RectTransformExtensions::getWorldRect(title);
+        // The map's name reads inside its bar.
+        const Rect nameRect =
+            game::RectTransformExtensions::getWorldRect(maptest::named<RectTransform>(root, "Title"));
+        EXPECT_NEAR(nameRect.center().y, titleRect.center().y, 0.5f);
+        EXPECT_NEAR(nameRect.height, titleRect.height, 0.5f);
         auto hexes = root->getComponentsInChildren<game::MapHex>();
         for (auto* hex : hexes) {
             SCOPED_TRACE(hex->saveID);

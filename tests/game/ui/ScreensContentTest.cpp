@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,32 @@ TEST_F(ScreensContentTest, TheGameScreensAreFoundWhereTheirComponentsLookAndFitT
         EXPECT_LE(r.yMax(), 1920.f) << s->gameObject()->name();
         EXPECT_GT(r.width, 60.f) << s->gameObject()->name();
     }
+}
+
+TEST_F(ScreensContentTest, TheStartScreenGoesWithTheHudWhichTheMapHidesAndSortsAboveIt) {
+    loadScreens();
+    UIManager* hud = UIManager::current.get();
+    StartScreen* start = StartScreen::current.get();
+    ASSERT_TRUE(hud && start);
+    EXPECT_EQ(start->transform()->parent(), hud->transform());
+    auto drawn = [] {
+        std::vector<std::string> names;
+        for (const CanvasGraphic& g : Canvas::graphicsInDrawOrder())
+            names.push_back(g.graphic->gameObject()->name());
+        return names;
+    };
+    std::vector<std::string> names = drawn();
+    auto at = [&](const std::string& name) {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    };
+    EXPECT_GT(at("Title"), at("MoneyTF"));
+    EXPECT_GT(at("Title"), at("KeysTF"));
+    EXPECT_LT(at("Title"), at("Loading")) << "below the start-up cover";
+
+    hud->gameObject()->setActive(false);
+    names = drawn();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Title"), 1) << "the cover's title only";
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Tagline"), 0);
 }
 
 TEST_F(ScreensContentTest, AfterTheCoverTheHudWinAndSettingsFlowsWorkByTaps) {
