@@ -7,8 +7,8 @@
 
 #include "game/content/ContentError.h"
 #include "game/content/GameConfig.h"
-#include "game/content/LevelObjectSpec.h"
-#include "game/content/MapSpec.h"
+#include "game/content/LevelObjectRecord.h"
+#include "game/content/MapRecord.h"
 #include "game/level/LevelDataAsset.h"
 #include "game/level/SettingConfig.h"
 
@@ -19,8 +19,8 @@ struct GameContent {
     GameConfig config;
     std::vector<std::shared_ptr<const LevelDataAsset>> levels;
     std::vector<SettingConfig> themes;
-    std::vector<LevelObjectSpec> levelObjects;
-    std::vector<MapSpec> maps;
+    std::vector<LevelObjectRecord> levelObjects;
+    std::vector<MapRecord> maps;
 
     // Loads everything below `assetsDir` (assets/ of the game) and runs every check.
     static GameContent load(const std::filesystem::path& assetsDir, ContentErrors& errors);

@@ -491,15 +491,15 @@ std::vector<SettingConfig> LevelFlowContent::parseThemes(const std::string& json
     return themes;
 }
 
-std::vector<LevelObjectSpec> LevelFlowContent::parseLevelObjects(const std::string& jsonText,
-                                                                 const std::string& file,
-                                                                 const std::vector<SettingConfig>& themes,
-                                                                 ContentErrors& errors) {
-    std::vector<LevelObjectSpec> specs;
+std::vector<LevelObjectRecord> LevelFlowContent::parseLevelObjects(const std::string& jsonText,
+                                                                   const std::string& file,
+                                                                   const std::vector<SettingConfig>& themes,
+                                                                   ContentErrors& errors) {
+    std::vector<LevelObjectRecord> records;
     Json root = parseJson(jsonText, file, errors);
-    if (root.is_null()) return specs;
+    if (root.is_null()) return records;
     const Json* list = topList(root, "levelObjects", file, errors);
-    if (!list) return specs;
+    if (!list) return records;
     std::set<std::string> names;
     for (size_t i = 0; i < list->size(); ++i) {
         const Json& item = (*list)[i];
@@ -510,16 +510,16 @@ std::vector<LevelObjectSpec> LevelFlowContent::parseLevelObjects(const std::stri
         }
         Reader r(item, at, file, errors);
         r.onlyKeys({"name", "settingsID", "camera", "props"});
-        LevelObjectSpec spec;
+        LevelObjectRecord record;
         if (auto name = r.string("name", true)) {
-            spec.name = *name;
-            if (spec.name.empty())
+            record.name = *name;
+            if (record.name.empty())
                 r.error("name", "is empty");
-            else if (!names.insert(spec.name).second)
-                r.error("name", "\"" + spec.name + "\" is used twice");
+            else if (!names.insert(record.name).second)
+                r.error("name", "\"" + record.name + "\" is used twice");
         }
         if (auto id = r.integer("settingsID", true)) {
-            spec.settingsID = *id;
+            record.settingsID = *id;
             bool isKnown = false;
             for (const auto& t : themes) isKnown = isKnown || t.settingID == *id;
             if (!isKnown && !themes.empty())
@@ -531,15 +531,15 @@ std::vector<LevelObjectSpec> LevelFlowContent::parseLevelObjects(const std::stri
             } else {
                 Reader c(*cam, r.field("camera"), file, errors);
                 c.onlyKeys({"followX", "followY", "addDist", "lookAt"});
-                spec.cameraFollowX = c.boolean("followX").value_or(false);
-                spec.cameraFollowY = c.boolean("followY").value_or(false);
+                record.cameraFollowX = c.boolean("followX").value_or(false);
+                record.cameraFollowY = c.boolean("followY").value_or(false);
                 if (auto d = c.number("addDist")) {
                     if (*d < 0.f)
                         c.error("addDist", "must not be negative");
                     else
-                        spec.cameraAddDist = *d;
+                        record.cameraAddDist = *d;
                 }
-                spec.cameraLookAt = c.string("lookAt", false).value_or("");
+                record.cameraLookAt = c.string("lookAt", false).value_or("");
             }
         }
         const Json* props = r.find("props");
@@ -555,7 +555,7 @@ std::vector<LevelObjectSpec> LevelFlowContent::parseLevelObjects(const std::stri
                 }
                 Reader pr(p, pat, file, errors);
                 pr.onlyKeys({"name", "mesh", "kind", "position", "rotation", "scale", "color"});
-                LevelObjectSpec::Prop prop;
+                LevelObjectRecord::Prop prop;
                 prop.name = pr.string("name", false).value_or("Prop");
                 if (auto mesh = pr.string("mesh", true)) {
                     prop.mesh = *mesh;
@@ -591,18 +591,19 @@ std::vector<LevelObjectSpec> LevelFlowContent::parseLevelObjects(const std::stri
                           << ") and would hide the duel";
                     errors.add(file, pat, where.str());
                 }
-                spec.props.push_back(std::move(prop));
+                record.props.push_back(std::move(prop));
             }
         }
-        if (!spec.cameraLookAt.empty()) {
+        if (!record.cameraLookAt.empty()) {
             bool isFound = false;
-            for (const auto& p : spec.props) isFound = isFound || p.name == spec.cameraLookAt;
+            for (const auto& p : record.props) isFound = isFound || p.name == record.cameraLookAt;
             if (!isFound)
-                r.error("camera.lookAt", "\"" + spec.cameraLookAt + "\" names no prop of this level object");
+                r.error("camera.lookAt",
+                        "\"" + record.cameraLookAt + "\" names no prop of this level object");
         }
-        specs.push_back(std::move(spec));
+        records.push_back(std::move(record));
     }
-    return specs;
+    return records;
 }
 
 void LevelFlowContent::loadThemes(const std::filesystem::path& assetsDir, GameContent& content,
@@ -629,21 +630,22 @@ void LevelFlowContent::loadLevelObjects(const std::filesystem::path& assetsDir, 
 
 void LevelFlowContent::buildTemplates(const GameContent& content, AssetLibrary& library) {
     MaterialCache materials;
-    for (const LevelObjectSpec& spec : content.levelObjects) {
-        GameObject* root = GameObject::create(spec.name);
+    for (const LevelObjectRecord& record : content.levelObjects) {
+        GameObject* root = GameObject::create(record.name);
         // Inactive, so the copy wakes only once the store has marked it as the one that plays.
         root->setActive(false);
         auto* level = root->addComponent<LevelObject>();
-        level->settingsID = spec.settingsID;
-        level->cameraFollowX = spec.cameraFollowX;
-        level->cameraFollowY = spec.cameraFollowY;
-        level->cameraAddDist = spec.cameraAddDist;
+        level->settingsID = record.settingsID;
+        level->cameraFollowX = record.cameraFollowX;
+        level->cameraFollowY = record.cameraFollowY;
+        level->cameraAddDist = record.cameraAddDist;
         GameObject* scenery = GameObject::create("Scenery", root->transform());
-        for (const auto& prop : spec.props) {
+        for (const auto& prop : record.props) {
             GameObject* go =
                 meshObject(prop.name, scenery->transform(), prop.primitive,
                            materials.get(prop.kind, prop.color), prop.position, prop.scale, prop.rotation);
-            if (!spec.cameraLookAt.empty() && prop.name == spec.cameraLookAt && !level->cameraLookAtObject)
+            if (!record.cameraLookAt.empty() && prop.name == record.cameraLookAt &&
+                !level->cameraLookAtObject)
                 level->cameraLookAtObject = go->transform();
         }
         library.levelsPrefabs.emplace_back(root);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/content/ContentError.h"
-#include "game/content/LevelObjectSpec.h"
+#include "game/content/LevelObjectRecord.h"
 #include "game/level/SettingConfig.h"
 
 namespace game {
@@ -27,10 +27,10 @@ public:
     static std::vector<SettingConfig> parseThemes(const std::string& jsonText, const std::string& file,
                                                   ContentErrors& errors);
     // Every level object's settingsID must name one of `themes`.
-    static std::vector<LevelObjectSpec> parseLevelObjects(const std::string& jsonText,
-                                                          const std::string& file,
-                                                          const std::vector<SettingConfig>& themes,
-                                                          ContentErrors& errors);
+    static std::vector<LevelObjectRecord> parseLevelObjects(const std::string& jsonText,
+                                                            const std::string& file,
+                                                            const std::vector<SettingConfig>& themes,
+                                                            ContentErrors& errors);
     // The level templates (a LevelObject at each root, the scenery below) into levelsPrefabs.
     static void buildTemplates(const GameContent& content, AssetLibrary& library);
     // Into the scene being built, in this order.

@@ -190,9 +190,9 @@ private:
 
 // Plays the unlock rules on a fresh map, clicking every playable fight hex, and names the
 // areas that never complete.
-void checkCompletable(const MapSpec& def, const std::string& file, ContentErrors& errors) {
+void checkCompletable(const MapRecord& def, const std::string& file, ContentErrors& errors) {
     struct HexState {
-        const MapSpec::Hex* hex;
+        const MapRecord::Hex* hex;
         size_t area;
         bool isAvailable = false, isUnlocked = false, isComplete = false;
     };
@@ -220,7 +220,7 @@ void checkCompletable(const MapSpec& def, const std::string& file, ContentErrors
     auto openArea = [&](size_t a) {
         if (isOpen[a]) return;
         isOpen[a] = true;
-        const MapSpec::Area& area = def.areas[a];
+        const MapRecord::Area& area = def.areas[a];
         for (const auto& h : area.hexes) hexes[hexIdx.at(h.saveID)].isAvailable = true;
         if (!area.firstAreaMapHexes.empty()) {
             for (const auto& id : area.firstAreaMapHexes) unlockHex(hexIdx.at(id));
@@ -241,9 +241,9 @@ void checkCompletable(const MapSpec& def, const std::string& file, ContentErrors
         }
         for (size_t a = 0; a < def.areas.size(); ++a) {
             if (!isOpen[a] || isDone[a]) continue;
-            const MapSpec::Area& area = def.areas[a];
+            const MapRecord::Area& area = def.areas[a];
             bool isAllFightsDone =
-                std::all_of(area.hexes.begin(), area.hexes.end(), [&](const MapSpec::Hex& h) {
+                std::all_of(area.hexes.begin(), area.hexes.end(), [&](const MapRecord::Hex& h) {
                     return !h.isFightHex || hexes[hexIdx.at(h.saveID)].isComplete;
                 });
             if (!isAllFightsDone) continue;
@@ -258,7 +258,7 @@ void checkCompletable(const MapSpec& def, const std::string& file, ContentErrors
 
     for (size_t a = 0; a < def.areas.size(); ++a) {
         if (isDone[a]) continue;
-        const MapSpec::Area& area = def.areas[a];
+        const MapRecord::Area& area = def.areas[a];
         std::string where = areaPath(a) + " (" + quoted(area.name) + ")";
         if (!isOpen[a]) {
             errors.add(file, where, "never opens: no completed area lists it in \"nextAreas\"");
@@ -286,8 +286,8 @@ engine::Vec3 MapContent::hexPosition(int q, int r) {
     return {kHexRadius * kSqrt3 * (float(q) + float(r) * 0.5f), 0.f, kHexRadius * 1.5f * float(r)};
 }
 
-std::optional<MapSpec> MapContent::parseMap(const std::string& jsonText, const std::string& file,
-                                            ContentErrors& errors) {
+std::optional<MapRecord> MapContent::parseMap(const std::string& jsonText, const std::string& file,
+                                              ContentErrors& errors) {
     Json j;
     try {
         j = Json::parse(jsonText);
@@ -300,7 +300,7 @@ std::optional<MapSpec> MapContent::parseMap(const std::string& jsonText, const s
         in.error("", "is not a JSON object");
         return std::nullopt;
     }
-    MapSpec def;
+    MapRecord def;
     def.sourceName = file;
     in.read(j, "name", "name", def.name, true);
     in.read(j, "background", "background", def.background, false);
@@ -327,7 +327,7 @@ std::optional<MapSpec> MapContent::parseMap(const std::string& jsonText, const s
             in.error(ap, "must be an object");
             continue;
         }
-        MapSpec::Area area;
+        MapRecord::Area area;
         in.read(aj, "name", ap + ".name", area.name, true);
         in.read(aj, "lockedByDefault", ap + ".lockedByDefault", area.lockedByDefault, false);
         in.read(aj, "color", ap + ".color", area.color, false);
@@ -345,7 +345,7 @@ std::optional<MapSpec> MapContent::parseMap(const std::string& jsonText, const s
                 in.error(hp, "must be an object");
                 continue;
             }
-            MapSpec::Hex hex;
+            MapRecord::Hex hex;
             in.read(hj, "saveID", hp + ".saveID", hex.saveID, true);
             in.read(hj, "q", hp + ".q", hex.q, true);
             in.read(hj, "r", hp + ".r", hex.r, true);
@@ -363,7 +363,7 @@ std::optional<MapSpec> MapContent::parseMap(const std::string& jsonText, const s
     return def;
 }
 
-void MapContent::validate(const MapSpec& def, ContentErrors& errors) {
+void MapContent::validate(const MapRecord& def, ContentErrors& errors) {
     const std::string& file = def.sourceName;
     const size_t before = errors.size();
     if (def.areas.empty()) {
@@ -380,7 +380,7 @@ void MapContent::validate(const MapSpec& def, ContentErrors& errors) {
     std::map<std::pair<int, int>, std::string> cellAt;
     bool isAnyOpen = false;
     for (size_t a = 0; a < def.areas.size(); ++a) {
-        const MapSpec::Area& area = def.areas[a];
+        const MapRecord::Area& area = def.areas[a];
         const std::string ap = areaPath(a);
         if (!area.lockedByDefault) isAnyOpen = true;
         if (area.name.empty()) {
@@ -391,7 +391,7 @@ void MapContent::validate(const MapSpec& def, ContentErrors& errors) {
         }
         if (area.hexes.empty()) errors.add(file, ap + ".hexes", "the area has no hexes");
         for (size_t h = 0; h < area.hexes.size(); ++h) {
-            const MapSpec::Hex& hex = area.hexes[h];
+            const MapRecord::Hex& hex = area.hexes[h];
             const std::string hp = hexPath(a, h);
             if (hex.saveID.empty()) {
                 errors.add(file, hp + ".saveID", "is empty");
@@ -422,7 +422,7 @@ void MapContent::validate(const MapSpec& def, ContentErrors& errors) {
         errors.add(file, "areas", "no area has \"lockedByDefault\": false, so the map never opens");
 
     for (size_t a = 0; a < def.areas.size(); ++a) {
-        const MapSpec::Area& area = def.areas[a];
+        const MapRecord::Area& area = def.areas[a];
         const std::string ap = areaPath(a);
         for (size_t i = 0; i < area.nextAreas.size(); ++i)
             if (!areaAt.count(area.nextAreas[i]))
@@ -590,7 +590,7 @@ std::vector<Part> fogParts(std::vector<Part> parts) {
     return parts;
 }
 
-void buildHexLooks(Palette& palette, engine::Transform* hex, const MapSpec::Hex& def, Color area) {
+void buildHexLooks(Palette& palette, engine::Transform* hex, const MapRecord::Hex& def, Color area) {
     using P = PrimitiveType;
     addMesh(palette, hex, "Base",
             {P::HexPrism, {0.f, -0.25f, 0.f}, {1.9f, 0.3f, 1.9f}, mix(area, kEarth, 0.7f)});
@@ -667,7 +667,7 @@ void addTitle(engine::Transform* parent, const std::string& text) {
 
 }  // namespace
 
-GameObject* MapContent::buildTemplate(const MapSpec& def) {
+GameObject* MapContent::buildTemplate(const MapRecord& def) {
     Palette palette;
     GameObject* root = GameObject::create("Map " + def.name);
     auto* map = root->addComponent<GameMap>();
@@ -725,7 +725,7 @@ GameObject* MapContent::buildTemplate(const MapSpec& def) {
 }
 
 void MapContent::buildTemplates(const GameContent& content, AssetLibrary& library) {
-    for (const MapSpec& def : content.maps) library.gameMapsPrefabs.emplace_back(buildTemplate(def));
+    for (const MapRecord& def : content.maps) library.gameMapsPrefabs.emplace_back(buildTemplate(def));
 }
 
 void MapContent::buildMapScene(engine::SceneBuild& build) {

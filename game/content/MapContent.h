@@ -18,7 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "game/content/ContentError.h"
-#include "game/content/MapSpec.h"
+#include "game/content/MapRecord.h"
 
 namespace engine {
 class GameObject;
@@ -40,16 +40,16 @@ public:
     // Reads every assets/maps/*.json in name order.
     static void loadMaps(const std::filesystem::path& assetsDir, GameContent& content, ContentErrors& errors);
     // Parses and checks one map; none when it has errors.
-    static std::optional<MapSpec> parseMap(const std::string& jsonText, const std::string& file,
-                                           ContentErrors& errors);
+    static std::optional<MapRecord> parseMap(const std::string& jsonText, const std::string& file,
+                                             ContentErrors& errors);
     // The checks of parseMap on a map already in memory: ids, links, areas, and whether the
     // unlock rules can complete every area.
-    static void validate(const MapSpec& def, ContentErrors& errors);
+    static void validate(const MapRecord& def, ContentErrors& errors);
 
     // Builds every map into library.gameMapsPrefabs, in the scene being created into.
     static void buildTemplates(const GameContent& content, AssetLibrary& library);
     // One map template: a GameMap root with its camera, title, areas and hexes.
-    static engine::GameObject* buildTemplate(const MapSpec& def);
+    static engine::GameObject* buildTemplate(const MapRecord& def);
     // The centre of the hex at axial (q, r), on the map's ground plane.
     static engine::Vec3 hexPosition(int q, int r);
 

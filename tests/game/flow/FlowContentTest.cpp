@@ -42,7 +42,7 @@ TEST(FlowContentTest, TheShippedThemesAndLevelObjectsLoadCleanAndCoverEveryTheme
 
     std::set<int> used;
     for (size_t i = 0; i < content.levelObjects.size(); ++i) {
-        const LevelObjectSpec& lo = content.levelObjects[i];
+        const LevelObjectRecord& lo = content.levelObjects[i];
         used.insert(lo.settingsID);
         EXPECT_GE(lo.props.size(), 10u) << lo.name;
         // Neighbouring levels look different.
@@ -291,7 +291,7 @@ TEST(ShippedGameSceneTest, TheGameSceneStartsTheFirstLevelInItsTheme) {
     rt.seconds(1.5f);
     ASSERT_TRUE(GameController::current);
     EXPECT_TRUE(GameController::GameStarted);
-    const LevelObjectSpec& first = GameContent::get().levelObjects.front();
+    const LevelObjectRecord& first = GameContent::get().levelObjects.front();
     for (const SettingConfig& t : GameContent::get().themes)
         if (t.settingID == first.settingsID) {
             EXPECT_EQ(engine::RenderSettings::ambientSkyColor(), t.skyColor);

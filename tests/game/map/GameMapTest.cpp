@@ -35,7 +35,7 @@ using maptest::stored;
 namespace {
 
 // One open area: two playable fight hexes, a locked one and scenery.
-game::MapSpec field(const std::string& prefix) {
+game::MapRecord field(const std::string& prefix) {
     return maptest::map(prefix,
                         {maptest::area("Field", false,
                                        {fight(prefix + "1", 0, 0, {prefix + "3"}), fight(prefix + "2", 1, 0),
@@ -44,7 +44,7 @@ game::MapSpec field(const std::string& prefix) {
 }
 
 // A map of one area with one fight hex: completing it completes the map.
-game::MapSpec single(const std::string& id) {
+game::MapRecord single(const std::string& id) {
     return maptest::map(id, {maptest::area("Only", false, {fight(id, 0, 0), scenery(id + "s", 1, 0)})});
 }
 
@@ -61,7 +61,7 @@ void addScreenImage(Transform* parent, const std::string& name, bool isActive, b
 
 class GameMapTest : public testsupport::EngineTest {
 protected:
-    void useMaps(const std::vector<game::MapSpec>& defs) {
+    void useMaps(const std::vector<game::MapRecord>& defs) {
         templates.clear();
         for (const auto& s : defs) templates.emplace_back(maptest::buildTemplate(s));
         maptest::registerScenes(templates);
@@ -122,7 +122,7 @@ TEST_F(GameMapTest, OpeningHidesTheLevelAndShowsTheMapOverItFarAway) {
 }
 
 TEST_F(GameMapTest, OnlyAReleaseOverAPlayableFightHexIsAClickAndOnlyWhenNothingElseHolds) {
-    game::MapSpec def = field("a");
+    game::MapRecord def = field("a");
     useMaps({});
     GameObject* tmpl = maptest::buildTemplate(def);
     {

@@ -26,11 +26,11 @@
 using namespace engine;
 using game::ContentErrors;
 using game::MapContent;
-using game::MapSpec;
+using game::MapRecord;
 
 namespace {
 
-std::vector<MapSpec> shippedMaps(ContentErrors& errors) {
+std::vector<MapRecord> shippedMaps(ContentErrors& errors) {
     game::GameContent content;
     MapContent::loadMaps(game::GameContent::defaultAssetsDir(), content, errors);
     return content.maps;
@@ -40,10 +40,10 @@ class MapContentTest : public testsupport::EngineTest {};
 
 TEST_F(MapContentTest, TheShippedMapsLoadCleanAndKeepToTheirSizes) {
     ContentErrors errors;
-    std::vector<MapSpec> maps = shippedMaps(errors);
+    std::vector<MapRecord> maps = shippedMaps(errors);
     EXPECT_TRUE(errors.empty()) << errors.text();
     ASSERT_GE(maps.size(), 3u);
-    for (const MapSpec& m : maps) {
+    for (const MapRecord& m : maps) {
         SCOPED_TRACE(m.sourceName);
         EXPECT_GE(m.areas.size(), 3u);
         EXPECT_LE(m.areas.size(), 5u);
@@ -76,7 +76,7 @@ Color tileColor(const GameObject* state) {
 
 TEST_F(MapContentTest, EveryHexHasFourDistinctStatesAndAClickColliderAndEveryAreaAnOutline) {
     ContentErrors errors;
-    for (const MapSpec& def : shippedMaps(errors)) {
+    for (const MapRecord& def : shippedMaps(errors)) {
         SCOPED_TRACE(def.sourceName);
         GameObject* root = maptest::instantiate(def);
         EXPECT_NE(root->getComponent<game::GameMap>(), nullptr);
@@ -110,7 +110,7 @@ TEST_F(MapContentTest, EachMapCameraShowsEveryHexLargeEnoughToTapAndClearOfTheTi
     ASSERT_EQ(Screen::height(), 1920);
     const float minPixels = 0.7f / 2.54f * 440.f;
     ContentErrors errors;
-    for (const MapSpec& def : shippedMaps(errors)) {
+    for (const MapRecord& def : shippedMaps(errors)) {
         SCOPED_TRACE(def.sourceName);
         GameObject* root = maptest::instantiate(def);
         rt.frames(1);

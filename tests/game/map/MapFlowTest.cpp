@@ -97,7 +97,7 @@ protected:
         return nullptr;
     }
 
-    std::vector<game::MapSpec> maps;
+    std::vector<game::MapRecord> maps;
 };
 
 TEST_F(MapFlowTest, FromAWonLevelToTheNextLevelsScreenThroughTapsOnly) {

@@ -26,7 +26,7 @@ using maptest::stored;
 namespace {
 
 // Three areas in a row: Meadow opens by itself, Woods and Hills wait for the one before.
-game::MapSpec threeAreas() {
+game::MapRecord threeAreas() {
     return maptest::map(
         "Vale",
         {
@@ -41,7 +41,7 @@ game::MapSpec threeAreas() {
 
 class MapHexTest : public testsupport::EngineTest {
 protected:
-    GameObject* open(const game::MapSpec& def) {
+    GameObject* open(const game::MapRecord& def) {
         root = maptest::instantiate(def);
         rt.frames(1);
         return root.get();
@@ -143,7 +143,7 @@ TEST_F(MapHexTest, OpeningAnAreaWithoutFirstHexesUnlocksItsFirstHexInChildOrder)
 }
 
 TEST_F(MapHexTest, CompletingAHexUnlocksNeighboursInAClosedAreaWhileTheAreaStaysClosed) {
-    game::MapSpec def = threeAreas();
+    game::MapRecord def = threeAreas();
     def.areas[0].hexes[1].nextMapHexes = {"h2"};
     open(def);
     h("m1")->setComplete(true);
@@ -155,7 +155,7 @@ TEST_F(MapHexTest, CompletingAHexUnlocksNeighboursInAClosedAreaWhileTheAreaStays
 }
 
 TEST_F(MapHexTest, AnOpenAreaWithoutFightHexesCompletesInItsFirstFrame) {
-    game::MapSpec def = threeAreas();
+    game::MapRecord def = threeAreas();
     def.areas.insert(def.areas.begin(), maptest::area("Shore", false, {scenery("s1", 0, -1, "water")}));
     open(def);
     rt.frames(1);

@@ -22,8 +22,8 @@
 
 namespace maptest {
 
-inline game::MapSpec::Hex fight(std::string id, int q, int r, std::vector<std::string> next = {}) {
-    game::MapSpec::Hex h;
+inline game::MapRecord::Hex fight(std::string id, int q, int r, std::vector<std::string> next = {}) {
+    game::MapRecord::Hex h;
     h.saveID = std::move(id);
     h.q = q;
     h.r = r;
@@ -32,8 +32,8 @@ inline game::MapSpec::Hex fight(std::string id, int q, int r, std::vector<std::s
     return h;
 }
 
-inline game::MapSpec::Hex scenery(std::string id, int q, int r, std::string kind = "tree") {
-    game::MapSpec::Hex h;
+inline game::MapRecord::Hex scenery(std::string id, int q, int r, std::string kind = "tree") {
+    game::MapRecord::Hex h;
     h.saveID = std::move(id);
     h.q = q;
     h.r = r;
@@ -41,9 +41,9 @@ inline game::MapSpec::Hex scenery(std::string id, int q, int r, std::string kind
     return h;
 }
 
-inline game::MapSpec::Area area(std::string name, bool lockedByDefault, std::vector<game::MapSpec::Hex> hexes,
+inline game::MapRecord::Area area(std::string name, bool lockedByDefault, std::vector<game::MapRecord::Hex> hexes,
                                 std::vector<std::string> first = {}, std::vector<std::string> next = {}) {
-    game::MapSpec::Area a;
+    game::MapRecord::Area a;
     a.name = std::move(name);
     a.lockedByDefault = lockedByDefault;
     a.hexes = std::move(hexes);
@@ -52,8 +52,8 @@ inline game::MapSpec::Area area(std::string name, bool lockedByDefault, std::vec
     return a;
 }
 
-inline game::MapSpec map(std::string name, std::vector<game::MapSpec::Area> areas) {
-    game::MapSpec m;
+inline game::MapRecord map(std::string name, std::vector<game::MapRecord::Area> areas) {
+    game::MapRecord m;
     m.name = std::move(name);
     m.sourceName = "assets/maps/" + m.name + ".json";
     m.areas = std::move(areas);
@@ -64,13 +64,13 @@ inline game::MapSpec map(std::string name, std::vector<game::MapSpec::Area> area
 }
 
 // A template in the asset scene, as the content builds it.
-inline engine::GameObject* buildTemplate(const game::MapSpec& def) {
+inline engine::GameObject* buildTemplate(const game::MapRecord& def) {
     engine::SceneManager::CreationScope scope(engine::SceneManager::assetScene());
     return game::MapContent::buildTemplate(def);
 }
 
 // A live copy in the active scene; its hexes and areas are awake, its areas start next frame.
-inline engine::GameObject* instantiate(const game::MapSpec& def) {
+inline engine::GameObject* instantiate(const game::MapRecord& def) {
     return engine::Object::instantiate(buildTemplate(def));
 }
 

@@ -1,4 +1,4 @@
-// MapSpec: one authored map template: hexes on an axial grid grouped into areas.
+// MapRecord: one authored map template: hexes on an axial grid grouped into areas.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace game {
 
-struct MapSpec {
+struct MapRecord {
     struct Hex {
         std::string saveID;
         // Axial coordinates of a pointy-top grid; r grows away from the camera.

@@ -1,4 +1,4 @@
-// LevelObjectSpec: one authored level template (scenery, camera settings, theme number).
+// LevelObjectRecord: one authored level template (scenery, camera settings, theme number).
 #pragma once
 
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace game {
 
-struct LevelObjectSpec {
+struct LevelObjectRecord {
     std::string name;
     int settingsID = -1;
     bool cameraFollowX = false;
