@@ -23,7 +23,8 @@ void BM_HeadlessFrame1000Behaviours(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) engine::GameObject::create("B")->addComponent<Counter>();
     rt.frame();
     for (auto _ : state) rt.frame();
-    state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     engine::Runtime::shutdown(false);
 }
 BENCHMARK(BM_HeadlessFrame1000Behaviours)->Unit(benchmark::kMicrosecond);

@@ -28,6 +28,8 @@ private:
 };
 
 // co_await on an operation resumes the coroutine in the frame after it is done.
-inline detail::WaitAwaiter operator co_await(std::shared_ptr<AsyncOperation> op) { return waitFor(std::move(op)); }
+inline detail::WaitAwaiter operator co_await(std::shared_ptr<AsyncOperation> op) {
+    return waitFor(std::move(op));
+}
 
 }  // namespace engine

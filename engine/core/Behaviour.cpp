@@ -40,8 +40,8 @@ bool Behaviour::isActiveAndEnabled() const {
 CoroutineHandle Behaviour::startCoroutine(Coroutine routine) {
     GameObject* go = gameObject();
     if (!go || !go->activeInHierarchy() || destroyHooksRun) {
-        Log::error("Coroutine couldn't be started because the game object '" + (go ? go->name() : std::string()) +
-                   "' is inactive!");
+        Log::error("Coroutine couldn't be started because the game object '" +
+                   (go ? go->name() : std::string()) + "' is inactive!");
         return {};
     }
     return Runtime::get().coroutines().start(this, std::move(routine));

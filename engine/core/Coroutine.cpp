@@ -36,10 +36,18 @@ constexpr double kTimeEpsilon = 1e-5;
 using detail::WaitAwaiter;
 using detail::WaitKind;
 
-WaitAwaiter nextFrame() { return {{WaitKind::NextFrame, 0.0, {}, {}}}; }
-WaitAwaiter waitForSeconds(float seconds) { return {{WaitKind::Seconds, double(seconds), {}, {}}}; }
-WaitAwaiter waitForSecondsRealtime(float seconds) { return {{WaitKind::SecondsRealtime, double(seconds), {}, {}}}; }
-WaitAwaiter endOfFrame() { return {{WaitKind::EndOfFrame, 0.0, {}, {}}}; }
+WaitAwaiter nextFrame() {
+    return {{WaitKind::NextFrame, 0.0, {}, {}}};
+}
+WaitAwaiter waitForSeconds(float seconds) {
+    return {{WaitKind::Seconds, double(seconds), {}, {}}};
+}
+WaitAwaiter waitForSecondsRealtime(float seconds) {
+    return {{WaitKind::SecondsRealtime, double(seconds), {}, {}}};
+}
+WaitAwaiter endOfFrame() {
+    return {{WaitKind::EndOfFrame, 0.0, {}, {}}};
+}
 WaitAwaiter waitUntil(std::function<bool()> predicate) {
     return {{WaitKind::Until, 0.0, std::move(predicate), {}}};
 }
@@ -127,12 +135,23 @@ void CoroutineScheduler::resumeFrameWaits() {
         const auto& w = h.promise().wait;
         bool ready = false;
         switch (w.kind) {
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::Seconds: ready = double(Time::time()) >= w.until - kTimeEpsilon; break;
-            case WaitKind::SecondsRealtime: ready = double(Time::unscaledTime()) >= w.until - kTimeEpsilon; break;
-            case WaitKind::Until: ready = !w.predicate || w.predicate(); break;
-            case WaitKind::Operation: ready = !w.operation || w.operation->isDone(); break;
-            default: break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::Seconds:
+                ready = double(Time::time()) >= w.until - kTimeEpsilon;
+                break;
+            case WaitKind::SecondsRealtime:
+                ready = double(Time::unscaledTime()) >= w.until - kTimeEpsilon;
+                break;
+            case WaitKind::Until:
+                ready = !w.predicate || w.predicate();
+                break;
+            case WaitKind::Operation:
+                ready = !w.operation || w.operation->isDone();
+                break;
+            default:
+                break;
         }
         if (ready) resume(id);
     }
@@ -141,7 +160,8 @@ void CoroutineScheduler::resumeFrameWaits() {
 void CoroutineScheduler::resumeEndOfFrame() {
     std::vector<uint64_t> due;
     for (auto& e : entries)
-        if (!e.dead && !e.running && e.handle.promise().wait.kind == WaitKind::EndOfFrame) due.push_back(e.id);
+        if (!e.dead && !e.running && e.handle.promise().wait.kind == WaitKind::EndOfFrame)
+            due.push_back(e.id);
     for (uint64_t id : due) resume(id);
 }
 

@@ -92,9 +92,13 @@ void GameObject::removeComponent(Component* c) {
     }
 }
 
-bool GameObject::isLive() const { return sceneData && sceneData->live; }
+bool GameObject::isLive() const {
+    return sceneData && sceneData->live;
+}
 
-Scene GameObject::scene() const { return Scene(sceneData ? sceneData->handle : 0); }
+Scene GameObject::scene() const {
+    return Scene(sceneData ? sceneData->handle : 0);
+}
 
 void GameObject::setLayer(int layer) {
     if (layer == objectLayer) return;
@@ -171,7 +175,8 @@ void GameObject::activateComponents() {
             c->awake();
             if (!isHierarchyActive) return;
         }
-        if (i < componentList.size() && componentList[i].get() == c && c->isSwitchedOn() && !c->enableCalled) {
+        if (i < componentList.size() && componentList[i].get() == c && c->isSwitchedOn() &&
+            !c->enableCalled) {
             c->enableCalled = true;
             Runtime::get().onComponentEnabled(c);
             c->onEnable();
@@ -257,10 +262,18 @@ GameObject* GameObject::findWithTag(std::string_view tag) {
 }
 
 namespace detail {
-void ObjectAccess::activateLiveRecursive(GameObject* go) { go->activateLiveRecursive(); }
-bool ObjectAccess::isLive(const GameObject* go) { return go->isLive(); }
-SceneData* ObjectAccess::sceneOf(const GameObject* go) { return go->sceneData; }
-void ObjectAccess::setScene(GameObject* go, SceneData* s) { go->setSceneRecursive(s); }
+void ObjectAccess::activateLiveRecursive(GameObject* go) {
+    go->activateLiveRecursive();
+}
+bool ObjectAccess::isLive(const GameObject* go) {
+    return go->isLive();
+}
+SceneData* ObjectAccess::sceneOf(const GameObject* go) {
+    return go->sceneData;
+}
+void ObjectAccess::setScene(GameObject* go, SceneData* s) {
+    go->setSceneRecursive(s);
+}
 }  // namespace detail
 
 }  // namespace engine

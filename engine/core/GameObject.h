@@ -18,7 +18,7 @@ class Behaviour;
 namespace detail {
 struct SceneData;
 struct ObjectAccess;
-}
+}  // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -216,9 +216,7 @@ T* Component::getComponentInParent(bool includeInactive) const {
 }
 
 template <class T>
-T* Object::instantiate(const T* component, Transform* parent)
-    requires(!std::is_same_v<T, GameObject>)
-{
+T* Object::instantiate(const T* component, Transform* parent) requires(!std::is_same_v<T, GameObject>) {
     if (!component || !component->gameObject()) return nullptr;
     RefRemap map;
     instantiateMapped(component->gameObject(), parent, map);

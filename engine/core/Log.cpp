@@ -22,9 +22,12 @@ LogState& st() {
 
 const char* Log::levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -43,12 +46,22 @@ void Log::write(LogLevel level, std::string_view message) {
     for (auto& [id, sink] : sinks) sink(level, message);
 }
 
-void Log::info(std::string_view message) { write(LogLevel::Info, message); }
-void Log::warning(std::string_view message) { write(LogLevel::Warning, message); }
-void Log::error(std::string_view message) { write(LogLevel::Error, message); }
+void Log::info(std::string_view message) {
+    write(LogLevel::Info, message);
+}
+void Log::warning(std::string_view message) {
+    write(LogLevel::Warning, message);
+}
+void Log::error(std::string_view message) {
+    write(LogLevel::Error, message);
+}
 
-void Log::setStderrLevel(LogLevel level) { st().stderrLevel = level; }
-void Log::setStderrEnabled(bool enabled) { st().stderrEnabled = enabled; }
+void Log::setStderrLevel(LogLevel level) {
+    st().stderrLevel = level;
+}
+void Log::setStderrEnabled(bool enabled) {
+    st().stderrEnabled = enabled;
+}
 
 void Log::openFile(const std::filesystem::path& path) {
     auto& s = st();
@@ -69,13 +82,19 @@ int Log::addSink(Sink sink) {
     return id;
 }
 
-void Log::removeSink(int id) { std::erase_if(st().sinks, [id](const auto& p) { return p.first == id; }); }
-
-LogCapture::LogCapture() {
-    sinkId = Log::addSink([this](LogLevel level, std::string_view text) { captured.push_back({level, std::string(text)}); });
+void Log::removeSink(int id) {
+    std::erase_if(st().sinks, [id](const auto& p) { return p.first == id; });
 }
 
-LogCapture::~LogCapture() { Log::removeSink(sinkId); }
+LogCapture::LogCapture() {
+    sinkId = Log::addSink([this](LogLevel level, std::string_view text) {
+        captured.push_back({level, std::string(text)});
+    });
+}
+
+LogCapture::~LogCapture() {
+    Log::removeSink(sinkId);
+}
 
 bool LogCapture::contains(std::string_view text) const {
     for (const auto& l : captured)

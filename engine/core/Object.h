@@ -49,8 +49,8 @@ public:
     static GameObject* instantiate(const GameObject* original, Transform* parent = nullptr);
     // The same, returning the copy's counterpart of `component`.
     template <class T>
-    static T* instantiate(const T* component, Transform* parent = nullptr)
-        requires(!std::is_same_v<T, GameObject>);
+    static T* instantiate(const T* component,
+                          Transform* parent = nullptr) requires(!std::is_same_v<T, GameObject>);
 
     // True once destroy() has been called on it (it still exists until the frame ends).
     bool isDestroying() const { return destroying; }
@@ -82,8 +82,7 @@ public:
     Ref(const Ref& o) : a(o.a) { detail::retain(a); }
     Ref(Ref&& o) noexcept : a(std::exchange(o.a, nullptr)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
     ~Ref() { detail::release(a); }
 
     Ref& operator=(const Ref& o) {

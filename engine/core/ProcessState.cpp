@@ -11,7 +11,9 @@ std::vector<std::function<void()>>& resets() {
 }
 }  // namespace
 
-void ProcessState::registerReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+void ProcessState::registerReset(std::function<void()> reset) {
+    resets().push_back(std::move(reset));
+}
 
 void ProcessState::reset() {
     for (auto& r : resets()) r();

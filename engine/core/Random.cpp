@@ -5,7 +5,9 @@ namespace engine {
 namespace {
 uint32_t s[4] = {1, 2, 3, 4};
 
-uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint32_t splitmix(uint64_t& x) {
     uint64_t z = (x += 0x9e3779b97f4a7c15ull);
@@ -38,7 +40,9 @@ float Random::value() {
     return float(nextUInt() >> 8) / float((1u << 24) - 1);
 }
 
-float Random::range(float a, float b) { return a + (b - a) * value(); }
+float Random::range(float a, float b) {
+    return a + (b - a) * value();
+}
 
 int Random::range(int a, int b) {
     if (b <= a) return a;

@@ -38,7 +38,8 @@ constexpr int kMaxFixedSteps = 8;
 }  // namespace
 
 Runtime::Runtime(const RuntimeConfig& config)
-    : cfg(config), scheduler(std::make_unique<CoroutineScheduler>()),
+    : cfg(config),
+      scheduler(std::make_unique<CoroutineScheduler>()),
       sceneState(std::make_unique<detail::SceneState>()) {}
 
 Runtime::~Runtime() = default;
@@ -86,8 +87,12 @@ void Runtime::shutdown(bool saveSettings) {
     instance = nullptr;
 }
 
-Runtime& Runtime::get() { return *instance; }
-bool Runtime::exists() { return instance != nullptr; }
+Runtime& Runtime::get() {
+    return *instance;
+}
+bool Runtime::exists() {
+    return instance != nullptr;
+}
 
 void Runtime::teardown() {
     for (auto& m : modules) m.instance->beforeShutdown();
@@ -111,7 +116,9 @@ void Runtime::teardown() {
     modules.clear();
 }
 
-void Runtime::addStartupHook(std::function<void()> hook) { startupHooks().push_back(std::move(hook)); }
+void Runtime::addStartupHook(std::function<void()> hook) {
+    startupHooks().push_back(std::move(hook));
+}
 
 void Runtime::onSceneActivated() {
     if (startupHooksRan) return;
@@ -132,7 +139,8 @@ void Runtime::unregisterBehaviour(Behaviour* b) {
     }
     b->tickIndex = -1;
     if (b->startQueued) {
-        if (b->startIndex >= 0 && size_t(b->startIndex) < startQueue.size() && startQueue[size_t(b->startIndex)] == b)
+        if (b->startIndex >= 0 && size_t(b->startIndex) < startQueue.size() &&
+            startQueue[size_t(b->startIndex)] == b)
             startQueue[size_t(b->startIndex)] = nullptr;
         b->startQueued = false;
         b->startIndex = -1;
@@ -153,13 +161,16 @@ void Runtime::onComponentEnabled(Component* c) {
 void Runtime::onComponentDisabled(Component* c) {
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!b || !b->startQueued) return;
-    if (b->startIndex >= 0 && size_t(b->startIndex) < startQueue.size() && startQueue[size_t(b->startIndex)] == b)
+    if (b->startIndex >= 0 && size_t(b->startIndex) < startQueue.size() &&
+        startQueue[size_t(b->startIndex)] == b)
         startQueue[size_t(b->startIndex)] = nullptr;
     b->startQueued = false;
     b->startIndex = -1;
 }
 
-void Runtime::queueDestroy(Object* obj) { destroyQueue.emplace_back(obj); }
+void Runtime::queueDestroy(Object* obj) {
+    destroyQueue.emplace_back(obj);
+}
 
 void Runtime::destroyNow(Object* obj) {
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
@@ -224,8 +235,9 @@ void Runtime::runStarts() {
     if (startQueue.empty()) return;
     // Behaviours wait here from when they were last enabled; they start in creation order.
     std::erase(startQueue, nullptr);
-    std::stable_sort(startQueue.begin(), startQueue.end(),
-                     [](const Behaviour* a, const Behaviour* b) { return a->instanceId() < b->instanceId(); });
+    std::stable_sort(startQueue.begin(), startQueue.end(), [](const Behaviour* a, const Behaviour* b) {
+        return a->instanceId() < b->instanceId();
+    });
     for (size_t i = 0; i < startQueue.size(); ++i) startQueue[i]->startIndex = int32_t(i);
     size_t n = startQueue.size();
     for (size_t i = 0; i < n && i < startQueue.size(); ++i) {

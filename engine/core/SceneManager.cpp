@@ -90,7 +90,9 @@ const BuildEntry* findBuild(std::string_view nameOrPath) {
     return nullptr;
 }
 
-detail::SceneState& state() { return Runtime::get().scenes(); }
+detail::SceneState& state() {
+    return Runtime::get().scenes();
+}
 
 void setActive(detail::SceneState& st, detail::SceneData* s) {
     if (st.active == s) return;
@@ -163,9 +165,13 @@ void SceneManager::registerScene(int buildIndex, std::string name, std::string p
     std::sort(v.begin(), v.end(), [](const BuildEntry& a, const BuildEntry& b) { return a.index < b.index; });
 }
 
-void SceneManager::clearRegisteredScenes() { buildSettings().clear(); }
+void SceneManager::clearRegisteredScenes() {
+    buildSettings().clear();
+}
 
-int SceneManager::sceneCountInBuildSettings() { return int(buildSettings().size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return int(buildSettings().size());
+}
 
 std::string SceneManager::scenePathByBuildIndex(int buildIndex) {
     const BuildEntry* e = findBuild(buildIndex);
@@ -175,7 +181,8 @@ std::string SceneManager::scenePathByBuildIndex(int buildIndex) {
 namespace {
 void queueSync(const BuildEntry* e, LoadSceneMode mode, const std::string& what) {
     if (!e) {
-        Log::error("Scene '" + what + "' couldn't be loaded because it has not been added to the build settings");
+        Log::error("Scene '" + what +
+                   "' couldn't be loaded because it has not been added to the build settings");
         return;
     }
     detail::SceneOperation op;
@@ -186,7 +193,8 @@ void queueSync(const BuildEntry* e, LoadSceneMode mode, const std::string& what)
 
 std::shared_ptr<AsyncOperation> queueAsync(const BuildEntry* e, LoadSceneMode mode, const std::string& what) {
     if (!e) {
-        Log::error("Scene '" + what + "' couldn't be loaded because it has not been added to the build settings");
+        Log::error("Scene '" + what +
+                   "' couldn't be loaded because it has not been added to the build settings");
         return nullptr;
     }
     detail::SceneOperation op;
@@ -211,7 +219,8 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex, Loa
     return queueAsync(findBuild(buildIndex), mode, "#" + std::to_string(buildIndex));
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view nameOrPath, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view nameOrPath,
+                                                             LoadSceneMode mode) {
     return queueAsync(findBuild(nameOrPath), mode, std::string(nameOrPath));
 }
 
@@ -260,8 +269,7 @@ void SceneManager::advanceAsyncOperations() {
         CreationScope scope{Scene(op.scene->handle)};
         op.steps[op.nextStep++]();
     }
-    op.op->currentProgress =
-        op.steps.empty() ? 0.9f : 0.9f * float(op.nextStep) / float(op.steps.size());
+    op.op->currentProgress = op.steps.empty() ? 0.9f : 0.9f * float(op.nextStep) / float(op.steps.size());
     if (op.nextStep < op.steps.size() || !op.op->activationAllowed) return;
 
     detail::SceneOperation done = std::move(op);
@@ -299,7 +307,9 @@ bool SceneManager::setActiveScene(Scene scene) {
     return true;
 }
 
-int SceneManager::sceneCount() { return int(state().loadedOrder.size()); }
+int SceneManager::sceneCount() {
+    return int(state().loadedOrder.size());
+}
 
 Scene SceneManager::sceneAt(int index) {
     auto& st = state();
@@ -338,8 +348,9 @@ void SceneManager::dontDestroyOnLoad(GameObject* go) {
     if (!go) return;
     auto& st = state();
     GameObject* root = go->transform()->root()->gameObject();
-    if (root != go) Log::warning("DontDestroyOnLoad only works for root GameObjects; keeping its root '" +
-                                 root->name() + "'");
+    if (root != go)
+        Log::warning("DontDestroyOnLoad only works for root GameObjects; keeping its root '" + root->name() +
+                     "'");
     detail::SceneData* from = detail::ObjectAccess::sceneOf(root);
     if (from == st.persistent) return;
     bool wasLive = detail::ObjectAccess::isLive(root);
@@ -350,24 +361,38 @@ void SceneManager::dontDestroyOnLoad(GameObject* go) {
     if (!wasLive) detail::ObjectAccess::activateLiveRecursive(root);
 }
 
-Scene SceneManager::persistentScene() { return Scene(state().persistent->handle); }
-Scene SceneManager::assetScene() { return Scene(state().assets->handle); }
+Scene SceneManager::persistentScene() {
+    return Scene(state().persistent->handle);
+}
+Scene SceneManager::assetScene() {
+    return Scene(state().assets->handle);
+}
 
-Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return state().loaded; }
-Event<Scene>& SceneManager::sceneUnloaded() { return state().unloaded; }
-Event<Scene, Scene>& SceneManager::activeSceneChanged() { return state().activeChanged; }
+Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() {
+    return state().loaded;
+}
+Event<Scene>& SceneManager::sceneUnloaded() {
+    return state().unloaded;
+}
+Event<Scene, Scene>& SceneManager::activeSceneChanged() {
+    return state().activeChanged;
+}
 
 // Scene handle queries.
 
 namespace {
-detail::SceneData* dataOf(int handle) { return Runtime::exists() ? state().find(handle) : nullptr; }
+detail::SceneData* dataOf(int handle) {
+    return Runtime::exists() ? state().find(handle) : nullptr;
+}
 const std::string& emptyString() {
     static const std::string s;
     return s;
 }
 }  // namespace
 
-bool Scene::isValid() const { return dataOf(sceneHandle) != nullptr; }
+bool Scene::isValid() const {
+    return dataOf(sceneHandle) != nullptr;
+}
 bool Scene::isLoaded() const {
     detail::SceneData* s = dataOf(sceneHandle);
     return s && s->live;

@@ -9,7 +9,9 @@ namespace engine {
 Transform::Transform(const Transform& o)
     : Component(o), localPos(o.localPos), localRot(o.localRot), localScl(o.localScl) {}
 
-Transform::~Transform() { children.clear(); }
+Transform::~Transform() {
+    children.clear();
+}
 
 void Transform::markDirty() {
     ++version;
@@ -90,9 +92,13 @@ const Mat4& Transform::localToWorldMatrix() const {
     return worldMatrix;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-Vec3 Transform::inverseTransformPoint(const Vec3& p) const { return math::transformPoint(worldToLocalMatrix(), p); }
+Vec3 Transform::inverseTransformPoint(const Vec3& p) const {
+    return math::transformPoint(worldToLocalMatrix(), p);
+}
 
 void Transform::translate(const Vec3& delta, Space space) {
     if (space == Space::World) {

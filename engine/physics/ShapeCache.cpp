@@ -52,7 +52,8 @@ std::unique_ptr<btCollisionShape> ShapeCache::make(const Key& k) {
 
 void ShapeCache::remake(Entry& e, const Key& old, const Key& k) {
     btCollisionShape* s = e.shape.get();
-    bool isSameType = old.shape == k.shape && (k.shape != ColliderGeometry::Shape::Capsule || old.direction == k.direction);
+    bool isSameType =
+        old.shape == k.shape && (k.shape != ColliderGeometry::Shape::Capsule || old.direction == k.direction);
     if (!isSameType) {
         e.shape = make(k);
         return;

@@ -15,7 +15,8 @@ Tween fieldOfView(Camera* camera, float endValue, float duration) {
         endValue, duration);
 }
 
-Tween materialColor(Object* owner, std::shared_ptr<Material> material, const Color& endValue, float duration) {
+Tween materialColor(Object* owner, std::shared_ptr<Material> material, const Color& endValue,
+                    float duration) {
     Material* m = material.get();
     // The tween keeps the material alive as long as it runs.
     return to(
@@ -25,13 +26,14 @@ Tween materialColor(Object* owner, std::shared_ptr<Material> material, const Col
 
 Tween fade(CanvasGroup* group, float endAlpha, float duration) {
     return to(
-        group, [group] { return group->alpha(); }, [group](float v) { group->setAlpha(v); }, endAlpha, duration);
+        group, [group] { return group->alpha(); }, [group](float v) { group->setAlpha(v); }, endAlpha,
+        duration);
 }
 
 Tween fillAmount(Image* image, float endValue, float duration) {
     return to(
-        image, [image] { return image->fillAmount(); }, [image](float v) { image->setFillAmount(v); }, endValue,
-        duration);
+        image, [image] { return image->fillAmount(); }, [image](float v) { image->setFillAmount(v); },
+        endValue, duration);
 }
 
 Tween graphicColor(Graphic* graphic, const Color& endValue, float duration) {

@@ -39,6 +39,8 @@ const AssetLibrary& AssetLibrary::get() {
     return built() ? *built() : empty;
 }
 
-bool AssetLibrary::isBuilt() { return built().has_value(); }
+bool AssetLibrary::isBuilt() {
+    return built().has_value();
+}
 
 }  // namespace game

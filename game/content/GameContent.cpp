@@ -1,7 +1,7 @@
 #include "game/content/GameContent.h"
 
-#include <optional>
 #include <unistd.h>
+#include <optional>
 
 #include "engine/core/ProcessState.h"
 #include "game/content/DuelContent.h"
@@ -34,9 +34,13 @@ const GameContent& GameContent::get() {
     return loaded() ? *loaded() : empty;
 }
 
-void GameContent::set(GameContent content) { loaded() = std::move(content); }
+void GameContent::set(GameContent content) {
+    loaded() = std::move(content);
+}
 
-bool GameContent::isLoaded() { return loaded().has_value(); }
+bool GameContent::isLoaded() {
+    return loaded().has_value();
+}
 
 std::filesystem::path GameContent::defaultAssetsDir() {
     namespace fs = std::filesystem;

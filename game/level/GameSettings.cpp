@@ -133,7 +133,8 @@ int GameSettings::chooseLevelData() {
             size_t from = 0;
             for (;;) {
                 size_t at = stored.find(';', from);
-                pieces.push_back(stored.substr(from, at == std::string::npos ? std::string::npos : at - from));
+                pieces.push_back(
+                    stored.substr(from, at == std::string::npos ? std::string::npos : at - from));
                 if (at == std::string::npos) break;
                 from = at + 1;
             }
@@ -144,7 +145,8 @@ int GameSettings::chooseLevelData() {
                 const std::string& p = pieces[i];
                 auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), value);
                 if (ec != std::errc() || end != p.data() + p.size()) {
-                    engine::Log::warning("lastPlayedLevelDataLevels: \"" + p + "\" is not a number; slot left empty");
+                    engine::Log::warning("lastPlayedLevelDataLevels: \"" + p +
+                                         "\" is not a number; slot left empty");
                     value = -1;
                 }
                 history[slot] = value;
@@ -234,11 +236,21 @@ void GameSettings::applyTheme(int settingsID) {
     }
 }
 
-int GameSettings::curLevel() { return cached(_curLevel, "Level", 1); }
-void GameSettings::setCurLevel(int value) { writeThrough(_curLevel, "Level", value); }
-int GameSettings::numLevelsStart() { return cached(_numLevelsStart, "NumLevelsStart", 0); }
-void GameSettings::setNumLevelsStart(int value) { writeThrough(_numLevelsStart, "NumLevelsStart", value); }
-void GameSettings::addLevelComplete() { setCurLevel(saturatingAdd(curLevel(), 1)); }
+int GameSettings::curLevel() {
+    return cached(_curLevel, "Level", 1);
+}
+void GameSettings::setCurLevel(int value) {
+    writeThrough(_curLevel, "Level", value);
+}
+int GameSettings::numLevelsStart() {
+    return cached(_numLevelsStart, "NumLevelsStart", 0);
+}
+void GameSettings::setNumLevelsStart(int value) {
+    writeThrough(_numLevelsStart, "NumLevelsStart", value);
+}
+void GameSettings::addLevelComplete() {
+    setCurLevel(saturatingAdd(curLevel(), 1));
+}
 
 int GameSettings::LevelsLoops() {
     if (!instance) return -1;
@@ -247,27 +259,47 @@ int GameSettings::LevelsLoops() {
     return (curLevel() - 1) / t + 1;
 }
 
-int GameSettings::CurOriginalLevelIdx() { return instance ? instance->originalLevelIdx : 0; }
+int GameSettings::CurOriginalLevelIdx() {
+    return instance ? instance->originalLevelIdx : 0;
+}
 
-std::string GameSettings::GetLevelStrAnalytics() { return "level_" + std::to_string(CurOriginalLevelIdx()); }
+std::string GameSettings::GetLevelStrAnalytics() {
+    return "level_" + std::to_string(CurOriginalLevelIdx());
+}
 
 std::shared_ptr<const LevelDataAsset> GameSettings::CurLevelData() {
     return instance ? instance->curLevelData : nullptr;
 }
 
-LevelObject* GameSettings::CurLevelObject() { return instance ? instance->curLevelObject.get() : nullptr; }
+LevelObject* GameSettings::CurLevelObject() {
+    return instance ? instance->curLevelObject.get() : nullptr;
+}
 
-int GameSettings::Money() { return cached(_numMoney, "x_NumMoney", 0); }
-void GameSettings::setMoney(int value) { writeThrough(_numMoney, "x_NumMoney", value); }
-void GameSettings::AddMoney(int num) { setMoney(std::max(0, saturatingAdd(Money(), num))); }
+int GameSettings::Money() {
+    return cached(_numMoney, "x_NumMoney", 0);
+}
+void GameSettings::setMoney(int value) {
+    writeThrough(_numMoney, "x_NumMoney", value);
+}
+void GameSettings::AddMoney(int num) {
+    setMoney(std::max(0, saturatingAdd(Money(), num)));
+}
 void GameSettings::RemoveMoney(int num) {
     AddMoney(num == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -num);
 }
 
-int GameSettings::NumKeys() { return cached(_numKeys, "NumKeys", 0); }
-void GameSettings::setNumKeys(int value) { writeThrough(_numKeys, "NumKeys", value); }
-void GameSettings::AddKeys(int num) { setNumKeys(saturatingAdd(NumKeys(), num)); }
-void GameSettings::RemoveKey() { setNumKeys(saturatingAdd(NumKeys(), -1)); }
+int GameSettings::NumKeys() {
+    return cached(_numKeys, "NumKeys", 0);
+}
+void GameSettings::setNumKeys(int value) {
+    writeThrough(_numKeys, "NumKeys", value);
+}
+void GameSettings::AddKeys(int num) {
+    setNumKeys(saturatingAdd(NumKeys(), num));
+}
+void GameSettings::RemoveKey() {
+    setNumKeys(saturatingAdd(NumKeys(), -1));
+}
 
 void GameSettings::GotoLevel(int level, bool noFade) {
     if (noFade) {
@@ -308,6 +340,8 @@ float GameSettings::ScreenPixelsPerCm() {
     return dpi / inchesToCentimeters;
 }
 
-bool GameSettings::active() { return bool(instance); }
+bool GameSettings::active() {
+    return bool(instance);
+}
 
 }  // namespace game

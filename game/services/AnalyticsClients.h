@@ -46,7 +46,8 @@ public:
     virtual ~AttributionClient() = default;
     virtual void setIsDebug(bool isDebug) = 0;
     // The developer key and app id are account settings: they never reach a log or file.
-    virtual void initSDK(const std::string& devKey, const std::string& appID, AttributionListener* listener) = 0;
+    virtual void initSDK(const std::string& devKey, const std::string& appID,
+                         AttributionListener* listener) = 0;
     virtual void startSDK() = 0;
     virtual void log(const std::string& method, const std::string& text) = 0;
     virtual std::map<std::string, std::string> parse(const std::string& text) = 0;

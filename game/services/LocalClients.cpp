@@ -13,9 +13,12 @@ using Json = nlohmann::ordered_json;
 
 const char* statusName(ProgressionStatus s) {
     switch (s) {
-        case ProgressionStatus::Start: return "start";
-        case ProgressionStatus::Complete: return "complete";
-        case ProgressionStatus::Fail: return "fail";
+        case ProgressionStatus::Start:
+            return "start";
+        case ProgressionStatus::Complete:
+            return "complete";
+        case ProgressionStatus::Fail:
+            return "fail";
     }
     return "start";
 }
@@ -30,11 +33,12 @@ void LocalGameAnalytics::configureBuild(const std::string& build) {
 }
 
 void LocalGameAnalytics::addProgressionEvent(ProgressionStatus status, const std::string& progression) {
-    AnalyticsLog::writeLine(Json{{"client", "game-analytics"},
-                                 {"type", "progression"},
-                                 {"status", statusName(status)},
-                                 {"progression", progression}}
-                                .dump());
+    AnalyticsLog::writeLine(Json{
+        {"client", "game-analytics"},
+        {"type", "progression"},
+        {"status", statusName(status)},
+        {"progression",
+         progression}}.dump());
 }
 
 void LocalEventAnalytics::reportEvent(const std::string& name, const AnalyticsParams& params) {
@@ -42,7 +46,8 @@ void LocalEventAnalytics::reportEvent(const std::string& name, const AnalyticsPa
     for (const auto& [key, value] : params) {
         std::visit([&](const auto& v) { p[key] = v; }, value);
     }
-    buffered.push_back(Json{{"client", "event-analytics"}, {"type", "event"}, {"name", name}, {"params", p}}.dump());
+    buffered.push_back(
+        Json{{"client", "event-analytics"}, {"type", "event"}, {"name", name}, {"params", p}}.dump());
 }
 
 void LocalEventAnalytics::flush() {
@@ -81,13 +86,20 @@ std::map<std::string, std::string> LocalAttribution::parse(const std::string& te
 LocalHaptics::Pulse LocalHaptics::pulseFor(HapticKind kind) {
     // Impacts grow in strength; notifications last longer, the failure longest and strongest.
     switch (kind) {
-        case HapticKind::Light: return {0.25f, 15};
-        case HapticKind::Medium: return {0.5f, 25};
-        case HapticKind::Heavy: return {0.85f, 40};
-        case HapticKind::Success: return {0.6f, 60};
-        case HapticKind::Warning: return {0.75f, 90};
-        case HapticKind::Failure: return {1.f, 120};
-        case HapticKind::Selection: return {0.15f, 10};
+        case HapticKind::Light:
+            return {0.25f, 15};
+        case HapticKind::Medium:
+            return {0.5f, 25};
+        case HapticKind::Heavy:
+            return {0.85f, 40};
+        case HapticKind::Success:
+            return {0.6f, 60};
+        case HapticKind::Warning:
+            return {0.75f, 90};
+        case HapticKind::Failure:
+            return {1.f, 120};
+        case HapticKind::Selection:
+            return {0.15f, 10};
     }
     return {0.f, 0};
 }

@@ -54,11 +54,21 @@ HapticsPlugin& Services::haptics() {
     return *s.haptics;
 }
 
-void Services::useAnalyticsFile(const std::filesystem::path& path) { AnalyticsLog::open(path); }
+void Services::useAnalyticsFile(const std::filesystem::path& path) {
+    AnalyticsLog::open(path);
+}
 
-void Services::install(std::unique_ptr<GameAnalyticsClient> client) { installed().gameAnalytics = std::move(client); }
-void Services::install(std::unique_ptr<EventAnalyticsClient> client) { installed().eventAnalytics = std::move(client); }
-void Services::install(std::unique_ptr<AttributionClient> client) { installed().attribution = std::move(client); }
-void Services::install(std::unique_ptr<HapticsPlugin> plugin) { installed().haptics = std::move(plugin); }
+void Services::install(std::unique_ptr<GameAnalyticsClient> client) {
+    installed().gameAnalytics = std::move(client);
+}
+void Services::install(std::unique_ptr<EventAnalyticsClient> client) {
+    installed().eventAnalytics = std::move(client);
+}
+void Services::install(std::unique_ptr<AttributionClient> client) {
+    installed().attribution = std::move(client);
+}
+void Services::install(std::unique_ptr<HapticsPlugin> plugin) {
+    installed().haptics = std::move(plugin);
+}
 
 }  // namespace game

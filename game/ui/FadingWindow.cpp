@@ -25,7 +25,9 @@ void FadingWindow::activate(bool animateFade, Callback callback) {
     if (animateFade) {
         engine::CanvasGroup* group = canvasGroup();
         group->setAlpha(0.f);
-        engine::tween::fade(group, 1.f, kFadeSeconds).setEase(engine::tween::Ease::Linear).setIgnoreTimeScale();
+        engine::tween::fade(group, 1.f, kFadeSeconds)
+            .setEase(engine::tween::Ease::Linear)
+            .setIgnoreTimeScale();
     }
 }
 

@@ -8,7 +8,8 @@ namespace game {
 
 void ResultWindow::setUpWindow() {
     gameObject()->setActive(false);
-    if (auto* restart = SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), "RestartBtn"))
+    if (auto* restart =
+            SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), "RestartBtn"))
         restart->onClick().add([this] { onRestartClick(); });
 }
 

@@ -23,7 +23,9 @@ public:
     std::function<void(Recorder&)> onUpdate;
     std::function<void(Recorder&)> onEnabled;
 
-    void note(const std::string& what) { events.push_back(tag + ":" + what + "@" + std::to_string(Time::frameCount())); }
+    void note(const std::string& what) {
+        events.push_back(tag + ":" + what + "@" + std::to_string(Time::frameCount()));
+    }
 
 protected:
     void awake() override { note("awake"); }
@@ -187,8 +189,7 @@ TEST_F(FrameOrderTest, HooksThatSwitchOtherTreesRunTheirCascadesInsideTheOuterOn
         p->setActive(false);
     };
     p->setActive(true);
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"a:enable@0", "q1:enable@0", "q2:enable@0", "a:disable@0"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"a:enable@0", "q1:enable@0", "q2:enable@0", "a:disable@0"}));
     EXPECT_FALSE(b->gameObject()->activeInHierarchy());
     EXPECT_TRUE(q->transform()->child(1)->gameObject()->activeInHierarchy());
 }

@@ -40,7 +40,8 @@ protected:
         registerScenes();
         loadedId = SceneManager::sceneLoaded().add(
             [](Scene s, LoadSceneMode) { events.push_back("loaded:" + s.name()); });
-        unloadedId = SceneManager::sceneUnloaded().add([](Scene s) { events.push_back("unloaded:" + s.path()); });
+        unloadedId =
+            SceneManager::sceneUnloaded().add([](Scene s) { events.push_back("unloaded:" + s.path()); });
     }
     int loadedId = 0, unloadedId = 0;
 };
@@ -56,7 +57,8 @@ TEST_F(SceneManagerTest, AsyncLoadBuildsOverFramesAndHoldsAtNinetyPercent) {
     }
     // Frame 1 runs the builder, then one step per frame; then it waits.
     const std::vector<float> expected{0.f, 0.225f, 0.45f, 0.675f, 0.9f, 0.9f, 0.9f, 0.9f};
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(progress[i], expected[i], 1e-6f) << "frame " << i + 1;
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(progress[i], expected[i], 1e-6f) << "frame " << i + 1;
     EXPECT_FALSE(op->isDone());
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(SceneManager::activeScene().name(), "Untitled");
@@ -149,7 +151,8 @@ TEST_F(SceneManagerTest, EveryRootWakesWhenAnEarlierAwakeMovesOrRemovesARoot) {
     std::vector<std::string> awakes;
     for (const auto& e : events)
         if (e.rfind("awake:", 0) == 0) awakes.push_back(e);
-    EXPECT_EQ(awakes, (std::vector<std::string>{"awake:keeper", "awake:next", "awake:remover", "awake:last"}));
+    EXPECT_EQ(awakes,
+              (std::vector<std::string>{"awake:keeper", "awake:next", "awake:remover", "awake:last"}));
 }
 
 TEST_F(SceneManagerTest, UnknownSceneIsRefusedWithAnError) {

@@ -131,30 +131,30 @@ TEST_P(CorruptFileTest, IsMovedAsideAndTheStartUsesDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spoilt, CorruptFileTest,
-    ::testing::Values(
-        CorruptCase{"RandomBytes",
-                    [](const fs::path& f) {
-                        std::ofstream out(f, std::ios::binary | std::ios::trunc);
-                        std::mt19937 rng(7);
-                        for (int i = 0; i < 8192; ++i) out.put(char(rng()));
-                    }},
-        CorruptCase{"Truncated", [](const fs::path& f) { fs::resize_file(f, 100); }},
-        CorruptCase{"WrongSchema",
-                    [](const fs::path& f) {
-                        fs::remove(f);
-                        sqlite3* db = nullptr;
-                        sqlite3_open(f.c_str(), &db);
-                        sqlite3_exec(db, "CREATE TABLE settings(a, b)", nullptr, nullptr, nullptr);
-                        sqlite3_close(db);
-                    }},
-        CorruptCase{"OtherTables",
-                    [](const fs::path& f) {
-                        fs::remove(f);
-                        sqlite3* db = nullptr;
-                        sqlite3_open(f.c_str(), &db);
-                        sqlite3_exec(db, "CREATE TABLE scores(x)", nullptr, nullptr, nullptr);
-                        sqlite3_close(db);
-                    }}),
+    ::testing::Values(CorruptCase{"RandomBytes",
+                                  [](const fs::path& f) {
+                                      std::ofstream out(f, std::ios::binary | std::ios::trunc);
+                                      std::mt19937 rng(7);
+                                      for (int i = 0; i < 8192; ++i) out.put(char(rng()));
+                                  }},
+                      CorruptCase{"Truncated", [](const fs::path& f) { fs::resize_file(f, 100); }},
+                      CorruptCase{"WrongSchema",
+                                  [](const fs::path& f) {
+                                      fs::remove(f);
+                                      sqlite3* db = nullptr;
+                                      sqlite3_open(f.c_str(), &db);
+                                      sqlite3_exec(db, "CREATE TABLE settings(a, b)", nullptr, nullptr,
+                                                   nullptr);
+                                      sqlite3_close(db);
+                                  }},
+                      CorruptCase{"OtherTables",
+                                  [](const fs::path& f) {
+                                      fs::remove(f);
+                                      sqlite3* db = nullptr;
+                                      sqlite3_open(f.c_str(), &db);
+                                      sqlite3_exec(db, "CREATE TABLE scores(x)", nullptr, nullptr, nullptr);
+                                      sqlite3_close(db);
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/StoredSettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/StoredSettings.h"
 #include "game/level/GameSettings.h"
 #include "game/level/LevelObject.h"
 #include "tests/support/TestRuntime.h"
@@ -154,7 +154,8 @@ public:
 
 protected:
     void update() override {
-        if (Time::frameCount() == 2) GameSettings::InvokeNextFrame([this] { calledIn.push_back(Time::frameCount()); });
+        if (Time::frameCount() == 2)
+            GameSettings::InvokeNextFrame([this] { calledIn.push_back(Time::frameCount()); });
     }
 };
 

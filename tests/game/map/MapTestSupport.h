@@ -41,8 +41,9 @@ inline game::MapRecord::Hex scenery(std::string id, int q, int r, std::string ki
     return h;
 }
 
-inline game::MapRecord::Area area(std::string name, bool lockedByDefault, std::vector<game::MapRecord::Hex> hexes,
-                                std::vector<std::string> first = {}, std::vector<std::string> next = {}) {
+inline game::MapRecord::Area area(std::string name, bool lockedByDefault,
+                                  std::vector<game::MapRecord::Hex> hexes,
+                                  std::vector<std::string> first = {}, std::vector<std::string> next = {}) {
     game::MapRecord::Area a;
     a.name = std::move(name);
     a.lockedByDefault = lockedByDefault;
