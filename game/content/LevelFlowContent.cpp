@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
+#include "game/content/UiParts.h"
 #include "game/duel/CardClickTutorial.h"
 #include "game/duel/CoinFlipMoveDraw.h"
 #include "game/duel/CoinFlipTutorial.h"
@@ -245,42 +246,9 @@ GameObject* meshObject(const std::string& name, Transform* parent, engine::Primi
     return go;
 }
 
-engine::RectTransform* element(const std::string& name, Transform* parent, Vec2 anchor, Vec2 position,
-                               Vec2 size) {
-    auto* rect = GameObject::create(name, parent)->addComponent<engine::RectTransform>();
-    rect->setAnchors(anchor, anchor);
-    rect->setPivot({0.5f, 0.5f});
-    rect->setAnchoredPosition(position);
-    rect->setSizeDelta(size);
-    return rect;
-}
-
-engine::RectTransform* stretched(const std::string& name, Transform* parent) {
-    auto* rect = GameObject::create(name, parent)->addComponent<engine::RectTransform>();
-    rect->setAnchors({0.f, 0.f}, {1.f, 1.f});
-    rect->setSizeDelta({0.f, 0.f});
-    return rect;
-}
-
-engine::Image* image(engine::RectTransform* rect, Color c, engine::ImageShape shape, float radius = 16.f) {
-    auto* img = rect->gameObject()->addComponent<engine::Image>();
-    img->setColor(c);
-    img->setShape(shape);
-    img->setCornerRadius(radius);
-    return img;
-}
-
-engine::Text* label(const std::string& name, Transform* parent, const std::string& text, int fontSize,
-                    Color c, Vec2 anchor = {0.5f, 0.5f}, Vec2 position = {0.f, 0.f}, Vec2 size = {0.f, 0.f}) {
-    engine::RectTransform* rect =
-        size == Vec2(0.f) ? stretched(name, parent) : element(name, parent, anchor, position, size);
-    auto* t = rect->gameObject()->addComponent<engine::Text>();
-    t->setText(text);
-    t->setFontSize(fontSize);
-    t->setColor(c);
-    t->setAlignment(engine::TextAnchor::MiddleCenter);
-    t->setRaycastTarget(false);
-    return t;
+// A centred element `size` big at `position` from `anchor`.
+GameObject* centred(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+    return ui_parts::element(name, parent, anchor, ui_parts::kCenter, position, size);
 }
 
 // The player's blue for the calls, gold and silver for the coin's faces.
@@ -295,29 +263,28 @@ constexpr Color kInk = Color::hex(0x1B2233);
 constexpr int kCoinFlipOrder = 25;
 
 // One face of the flat coin: a rim, the face and its letter.
-void coinFace(const std::string& name, Transform* coin, Color rim, Color face, const std::string& letter) {
-    engine::RectTransform* root = stretched(name, coin);
-    image(root, rim, engine::ImageShape::Circle)->setRaycastTarget(false);
-    engine::RectTransform* inner = stretched("Face", root->transform());
-    inner->setSizeDelta({-26.f, -26.f});
-    image(inner, face, engine::ImageShape::Circle)->setRaycastTarget(false);
-    label("Letter", inner->transform(), letter, 76, rim);
+void coinFace(const std::string& name, GameObject* coin, Color rim, Color face, const std::string& letter) {
+    GameObject* root = ui_parts::stretch(name, coin);
+    ui_parts::paint(root, rim, engine::ImageShape::Circle);
+    GameObject* inner = ui_parts::stretch("Face", root, 13.f);
+    ui_parts::paint(inner, face, engine::ImageShape::Circle);
+    ui_parts::write(ui_parts::stretch("Letter", inner), letter, 76, rim);
 }
 
-engine::Button* callButton(const std::string& name, Transform* parent, Vec2 anchor, const std::string& text,
+engine::Button* callButton(const std::string& name, GameObject* parent, Vec2 anchor, const std::string& text,
                            Color c) {
-    engine::RectTransform* rect = element(name, parent, anchor, {0.f, 0.f}, {420.f, 170.f});
-    image(rect, c, engine::ImageShape::RoundedRectangle, 48.f);
-    auto* button = rect->gameObject()->addComponent<engine::Button>();
-    label("Label", rect->transform(), text, 72, Color::white());
+    GameObject* go = centred(name, parent, anchor, {0.f, 0.f}, {420.f, 170.f});
+    ui_parts::paint(go, c, engine::ImageShape::RoundedRectangle, 48.f, true);
+    auto* button = go->addComponent<engine::Button>();
+    ui_parts::write(ui_parts::stretch("Label", go), text, 72, Color::white());
     return button;
 }
 
 // A result line on a dark pill, readable over any theme.
-void resultMessage(const std::string& name, Transform* parent, const std::string& text, Color c) {
-    engine::RectTransform* pill = element(name, parent, {0.5f, 0.255f}, {0.f, 0.f}, {900.f, 140.f});
-    image(pill, kInk.withAlpha(0.85f), engine::ImageShape::RoundedRectangle, 70.f)->setRaycastTarget(false);
-    label("Text", pill->transform(), text, 66, c);
+void resultMessage(const std::string& name, GameObject* parent, const std::string& text, Color c) {
+    GameObject* pill = centred(name, parent, {0.5f, 0.255f}, {0.f, 0.f}, {900.f, 140.f});
+    ui_parts::paint(pill, kInk.withAlpha(0.85f), engine::ImageShape::RoundedRectangle, 70.f);
+    ui_parts::write(ui_parts::stretch("Text", pill), text, 66, c);
 }
 
 // The question with the flat coin as its badge, the call buttons, and a big 3D coin that
@@ -328,25 +295,24 @@ void buildCoinFlip() {
 
     auto* canvas = GameObject::create("CoinFlipCanvas", root->transform())->addComponent<engine::Canvas>();
     canvas->setSortingOrder(kCoinFlipOrder);
-    Transform* ui = canvas->transform();
+    GameObject* ui = canvas->gameObject();
 
-    engine::RectTransform* shade = stretched("Shade", ui);
-    image(shade, Color(0.04f, 0.06f, 0.12f, 0.3f), engine::ImageShape::Rectangle)->setRaycastTarget(false);
+    ui_parts::paint(ui_parts::stretch("Shade", ui), Color(0.04f, 0.06f, 0.12f, 0.3f));
 
     // Below the start screen's title and tagline.
     const Vec2 bannerAnchor{0.5f, 0.66f};
-    engine::RectTransform* banner = element("Banner", ui, bannerAnchor, {0.f, 0.f}, {960.f, 190.f});
-    image(banner, kInk.withAlpha(0.85f), engine::ImageShape::RoundedRectangle, 70.f)->setRaycastTarget(false);
-    label("Title", banner->transform(), "WHO MOVES FIRST?", 70, Color::white(), {0.5f, 0.5f}, {75.f, 0.f},
-          {720.f, 120.f});
+    GameObject* banner = centred("Banner", ui, bannerAnchor, {0.f, 0.f}, {960.f, 190.f});
+    ui_parts::paint(banner, kInk.withAlpha(0.85f), engine::ImageShape::RoundedRectangle, 70.f);
+    ui_parts::write(centred("Title", banner, ui_parts::kCenter, {75.f, 0.f}, {720.f, 120.f}),
+                    "WHO MOVES FIRST?", 70, Color::white());
 
     // Where the coin's faces show once the spin starts.
-    engine::RectTransform* slot = element("CoinSlot", ui, bannerAnchor, {-370.f, 0.f}, {150.f, 150.f});
-    image(slot, Color::hex(0x3A4468), engine::ImageShape::Circle)->setRaycastTarget(false);
-    label("Mark", slot->transform(), "?", 76, kGold);
-    engine::RectTransform* coin = element("Coin", ui, bannerAnchor, {-370.f, 0.f}, {150.f, 150.f});
-    coinFace("Heads", coin->transform(), kGoldDark, kGold, "H");
-    coinFace("Tails", coin->transform(), kSilverDark, kSilver, "T");
+    GameObject* slot = centred("CoinSlot", ui, bannerAnchor, {-370.f, 0.f}, {150.f, 150.f});
+    ui_parts::paint(slot, Color::hex(0x3A4468), engine::ImageShape::Circle);
+    ui_parts::write(ui_parts::stretch("Mark", slot), "?", 76, kGold);
+    GameObject* coin = centred("Coin", ui, bannerAnchor, {-370.f, 0.f}, {150.f, 150.f});
+    coinFace("Heads", coin, kGoldDark, kGold, "H");
+    coinFace("Tails", coin, kSilverDark, kSilver, "T");
 
     resultMessage("WinInform", ui, "YOU MOVE FIRST!", Color::hex(0x8FD0FF));
     resultMessage("LoseInform", ui, "OPPONENT MOVES FIRST", Color::hex(0xFF9A90));
@@ -387,14 +353,11 @@ void buildCoinFlipHint() {
     GameObject* root = GameObject::create("CoinFlipTutorial");
     auto* canvas = root->addComponent<engine::Canvas>();
     canvas->setSortingOrder(kCoinFlipOrder + 1);
-    engine::RectTransform* pointer =
-        element("Pointer", root->transform(), {0.5f, 0.305f}, {0.f, 0.f}, {560.f, 120.f});
-    image(pointer, Color::white().withAlpha(0.95f), engine::ImageShape::RoundedRectangle, 60.f)
-        ->setRaycastTarget(false);
-    label("Text", pointer->transform(), "Tap heads or tails!", 54, kInk);
-    engine::RectTransform* tip =
-        element("Tip", pointer->transform(), {0.5f, 0.f}, {0.f, -26.f}, {52.f, 52.f});
-    image(tip, Color::white().withAlpha(0.95f), engine::ImageShape::Circle)->setRaycastTarget(false);
+    GameObject* pointer = centred("Pointer", root, {0.5f, 0.305f}, {0.f, 0.f}, {560.f, 120.f});
+    ui_parts::paint(pointer, Color::white().withAlpha(0.95f), engine::ImageShape::RoundedRectangle, 60.f);
+    ui_parts::write(ui_parts::stretch("Text", pointer), "Tap heads or tails!", 54, kInk);
+    GameObject* tip = centred("Tip", pointer, {0.5f, 0.f}, {0.f, -26.f}, {52.f, 52.f});
+    ui_parts::paint(tip, Color::white().withAlpha(0.95f), engine::ImageShape::Circle);
     root->addComponent<CoinFlipTutorial>();
 }
 

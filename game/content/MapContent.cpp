@@ -29,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
+#include "game/content/UiParts.h"
 #include "game/map/GameMap.h"
 #include "game/map/GameMapsManager.h"
 #include "game/map/MapClickTutorial.h"
@@ -643,26 +644,10 @@ void buildHexLooks(Palette& palette, engine::Transform* hex, const MapRecord::He
 void addTitle(engine::Transform* parent, const std::string& text) {
     GameObject* canvasObject = GameObject::create("MapTitle", parent);
     canvasObject->addComponent<engine::Canvas>()->setSortingOrder(5);
-    auto* bar =
-        GameObject::create("TitleBar", canvasObject->transform())->addComponent<engine::RectTransform>();
-    bar->setAnchors({0.5f, 1.f}, {0.5f, 1.f});
-    bar->setPivot({0.5f, 1.f});
-    bar->setAnchoredPosition({0.f, -48.f});
-    bar->setSizeDelta({620.f, 104.f});
-    auto* image = bar->gameObject()->addComponent<engine::Image>();
-    image->setShape(engine::ImageShape::RoundedRectangle);
-    image->setCornerRadius(40.f);
-    image->setColor(Color::hex(0x14202c, 0.82f));
-    auto* label = GameObject::create("Title", bar->transform())->addComponent<engine::RectTransform>();
-    label->setAnchors({0.f, 0.f}, {1.f, 1.f});
-    label->setSizeDelta({0.f, 0.f});
-    // Made at the bar's pivot (its top edge); the label fills the bar instead.
-    label->setAnchoredPosition({0.f, 0.f});
-    auto* title = label->gameObject()->addComponent<engine::Text>();
-    title->setText(text);
-    title->setFontSize(52);
-    title->setAlignment(engine::TextAnchor::MiddleCenter);
-    title->setRaycastTarget(false);
+    GameObject* bar =
+        ui_parts::element("TitleBar", canvasObject, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -48.f}, {620.f, 104.f});
+    ui_parts::paint(bar, Color::hex(0x14202c, 0.82f), engine::ImageShape::RoundedRectangle, 40.f, true);
+    ui_parts::write(ui_parts::stretch("Title", bar), text, 52, Color::white());
 }
 
 }  // namespace

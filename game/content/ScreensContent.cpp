@@ -15,6 +15,7 @@
 #include "engine/ui/ToggleButton.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
+#include "game/content/UiParts.h"
 #include "game/ui/FadeEffectConfig.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/GDPRPopUp.h"
@@ -69,55 +70,15 @@ constexpr int kCoverOrder = 100;
 // Transition overlays draw above every screen.
 constexpr int kFaderOrder = 1000;
 
-const Vec2 kCenter{0.5f, 0.5f};
+using ui_parts::element;
+using ui_parts::kCenter;
+using ui_parts::paint;
+using ui_parts::stretch;
+using ui_parts::write;
+
 const Vec2 kTop{0.5f, 1.f};
 const Vec2 kTopLeft{0.f, 1.f};
 const Vec2 kTopRight{1.f, 1.f};
-
-// A UI element: anchors (both at `anchor`), pivot, position from the anchor and size.
-GameObject* element(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pivot, Vec2 position,
-                    Vec2 size) {
-    GameObject* go = GameObject::create(name, parent->transform());
-    auto* rect = go->addComponent<engine::RectTransform>();
-    rect->setAnchors(anchor, anchor);
-    rect->setPivot(pivot);
-    rect->setAnchoredPosition(position);
-    rect->setSizeDelta(size);
-    return go;
-}
-
-// An element over the whole parent, inset by `inset` on every side.
-GameObject* stretch(const std::string& name, GameObject* parent, float inset = 0.f) {
-    GameObject* go = GameObject::create(name, parent->transform());
-    auto* rect = go->addComponent<engine::RectTransform>();
-    rect->setAnchors({0, 0}, {1, 1});
-    rect->setPivot(kCenter);
-    rect->setAnchoredPosition({0, 0});
-    rect->setSizeDelta({-2.f * inset, -2.f * inset});
-    return go;
-}
-
-engine::Image* paint(GameObject* go, Color color, ImageShape shape = ImageShape::Rectangle,
-                     float radius = 0.f, bool isRaycastTarget = false) {
-    auto* image = go->addComponent<engine::Image>();
-    image->setColor(color);
-    image->setShape(shape);
-    image->setCornerRadius(radius);
-    image->setRaycastTarget(isRaycastTarget);
-    return image;
-}
-
-engine::Text* write(GameObject* go, const std::string& text, int fontSize, Color color,
-                    TextAnchor alignment = TextAnchor::MiddleCenter) {
-    auto* label = go->addComponent<engine::Text>();
-    label->setText(text);
-    label->setFontSize(fontSize);
-    label->setColor(color);
-    label->setAlignment(alignment);
-    // Labels never take taps from the buttons they sit on.
-    label->setRaycastTarget(false);
-    return label;
-}
 
 engine::Text* label(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
                     const std::string& text, int fontSize, Color color,
