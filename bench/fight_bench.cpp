@@ -8,8 +8,9 @@
 // Arg 1: the game's armies (2 x 200 soldiers). Arg 10: a bench-only army of 500-slot formations
 // (2 x 2,000 soldiers, all shown). Counters: microseconds per game frame and per bare step, their
 // ratio, nanoseconds per soldier and frame, its growth from Arg 1 to Arg 10, and heap allocations
-// per frame (counting allocator): in all, over the steady frames (from the fifth frame of the
-// fight on), and the share of steady frames that allocate nothing.
+// per frame (counting allocator): in all; over the steady fight frames (from the fifth frame on,
+// while both sides still stand), with the share of them that allocate nothing; and in all from the
+// frame that decides the fight on, where the level's end is reported once.
 //
 // BM_IdleFrame: a frame of the duel before the fight, both full armies standing and breathing.
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
@@ -342,6 +343,7 @@ void BM_FightFrame(benchmark::State& state) {
 
     double gameSeconds = 0, bareSeconds = 0;
     int64_t allocations = 0, steadyAllocations = 0, steadyFrames = 0, quietFrames = 0, maxAllocations = 0;
+    int64_t endAllocations = 0;
     int soldiers = 0;
     bool isRepeatable = true;
     for (auto _ : state) {
@@ -358,7 +360,9 @@ void BM_FightFrame(benchmark::State& state) {
                 g += std::chrono::duration<double>(t1 - t0).count();
                 allocations += n;
                 maxAllocations = std::max(maxAllocations, n);
-                if (f >= kStartUpFrames) {
+                if (scene.isDecided()) {
+                    endAllocations += n;
+                } else if (f >= kStartUpFrames) {
                     steadyAllocations += n;
                     ++steadyFrames;
                     quietFrames += n == 0 ? 1 : 0;
@@ -395,6 +399,7 @@ void BM_FightFrame(benchmark::State& state) {
     state.counters["steady_frames_without_allocs"] =
         double(quietFrames) / double(std::max<int64_t>(1, steadyFrames));
     state.counters["allocs_max_frame"] = double(maxAllocations);
+    state.counters["allocs_after_decision"] = double(endAllocations) / iterations;
 }
 
 // The duel's frames before the fight: both full armies stand and breathe.

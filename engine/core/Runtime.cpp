@@ -235,9 +235,10 @@ void Runtime::runStarts() {
     if (startQueue.empty()) return;
     // Behaviours wait here from when they were last enabled; they start in creation order.
     std::erase(startQueue, nullptr);
-    std::stable_sort(startQueue.begin(), startQueue.end(), [](const Behaviour* a, const Behaviour* b) {
-        return a->instanceId() < b->instanceId();
-    });
+    // Ids are unique and a behaviour waits here once, so a plain sort is exact (and, unlike
+    // stable_sort, needs no scratch buffer from the heap).
+    std::sort(startQueue.begin(), startQueue.end(),
+              [](const Behaviour* a, const Behaviour* b) { return a->instanceId() < b->instanceId(); });
     for (size_t i = 0; i < startQueue.size(); ++i) startQueue[i]->startIndex = int32_t(i);
     size_t n = startQueue.size();
     for (size_t i = 0; i < n && i < startQueue.size(); ++i) {
