@@ -21,7 +21,8 @@ TEST(WindowAutoplayTest, TheBotPlaysInTheWindowAndEveryPhaseIsOnScreen) {
     fs::path shots = dir.path() / "shots";
     auto r = e2e::runProgram({"--autoplay", "2", "--window", "270x480", "--screenshot", shots.string(),
                               "--data-dir", (dir.path() / "data").string()},
-                             {"LIBGL_ALWAYS_SOFTWARE=1"});
+                             // The GL driver's and D-Bus's own leaks would fail a sanitizer build.
+                             {"LIBGL_ALWAYS_SOFTWARE=1", "ASAN_OPTIONS=detect_leaks=0"});
     if (r.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << r.err;
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("played 2 levels"), std::string::npos) << r.out;
