@@ -734,25 +734,12 @@ void MapContent::buildMapScene(engine::SceneBuild& build, std::vector<engine::Re
         GameObject* hint = GameObject::create("MapClickTutorial");
         hint->addComponent<engine::Canvas>()->setSortingOrder(20);
         hint->addComponent<MapClickTutorial>();
-        auto* panel = GameObject::create("Panel", hint->transform())->addComponent<engine::RectTransform>();
-        panel->setAnchors({0.5f, 1.f}, {0.5f, 1.f});
-        panel->setPivot({0.5f, 1.f});
-        panel->setAnchoredPosition({0.f, -176.f});
-        panel->setSizeDelta({860.f, 132.f});
-        auto* back = panel->gameObject()->addComponent<engine::Image>();
-        back->setShape(engine::ImageShape::RoundedRectangle);
-        back->setCornerRadius(48.f);
-        back->setColor(Color::hex(0xfff7e0, 0.94f));
-        back->setRaycastTarget(false);
-        auto* label = GameObject::create("Text", panel->transform())->addComponent<engine::RectTransform>();
-        label->setAnchors({0.f, 0.f}, {1.f, 1.f});
-        label->setSizeDelta({-40.f, 0.f});
-        auto* text = label->gameObject()->addComponent<engine::Text>();
-        text->setText("Tap a glowing hex to start the next battle");
-        text->setFontSize(44);
-        text->setColor(Color::hex(0x2a3340));
-        text->setAlignment(engine::TextAnchor::MiddleCenter);
-        text->setRaycastTarget(false);
+        GameObject* panel =
+            ui_parts::element("Panel", hint, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -176.f}, {860.f, 132.f});
+        ui_parts::paint(panel, Color::hex(0xfff7e0, 0.94f), engine::ImageShape::RoundedRectangle, 48.f);
+        // Laid over the whole panel (a new element would stand at the panel's pivot, its top edge).
+        ui_parts::write(ui_parts::stretch("Text", panel, 20.f), "Tap a glowing hex to start the next battle",
+                        44, Color::hex(0x2a3340));
     });
 }
 

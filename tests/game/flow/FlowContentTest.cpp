@@ -12,6 +12,7 @@
 #include "game/level/GameSettings.h"
 #include "game/level/LevelObject.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/game/ui/ScreensFixtures.h"
 
 using namespace game;
 using engine::GameObject;
@@ -225,6 +226,8 @@ TEST_F(GameSceneLayoutTest, TheCoinFlipOverlayFitsThePortraitScreenWithoutOverla
     GameSettings::setCurLevel(2);
     loadGame();
     CoinFlipMoveDraw* draw = CoinFlipMoveDraw::current.get();
+    // The whole game scene: every label on its plaque, the coin's letters on its faces.
+    EXPECT_EQ(screenstest::labelsOffTheirPlaque(), std::vector<std::string>{});
     auto rectOf = [](GameObject* go) {
         auto c = go->getComponent<engine::RectTransform>()->worldCorners();
         return engine::Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};

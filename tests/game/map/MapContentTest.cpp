@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Screen.h"
@@ -18,9 +19,11 @@
 #include "game/content/GameContent.h"
 #include "game/content/MapContent.h"
 #include "game/map/GameMap.h"
+#include "game/map/MapClickTutorial.h"
 #include "game/map/MapHex.h"
 #include "game/map/MapHexesArea.h"
 #include "tests/game/map/MapTestSupport.h"
+#include "tests/game/ui/ScreensFixtures.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace engine;
@@ -150,6 +153,19 @@ TEST_F(MapContentTest, EachMapCameraShowsEveryHexLargeEnoughToTapAndClearOfTheTi
         }
         Object::destroyImmediate(root);
     }
+}
+
+TEST_F(MapContentTest, TheMapSceneWritesItsHintOnItsPlaque) {
+    ContentErrors errors;
+    std::vector<Ref<GameObject>> templates;
+    for (const MapRecord& def : shippedMaps(errors)) templates.emplace_back(maptest::buildTemplate(def));
+    SceneManager::registerScene(2, "map", "scenes/map",
+                                [&](SceneBuild& b) { MapContent::buildMapScene(b, templates); });
+    SceneManager::loadScene(2);
+    rt.frames(2);
+    ASSERT_EQ(GameObject::findObjectsOfType<game::MapClickTutorial>(true).size(), 1u);
+    EXPECT_EQ(screenstest::labelsOffTheirPlaque(), std::vector<std::string>{});
+    SceneManager::clearRegisteredScenes();
 }
 
 std::string withAreas(const std::string& areas) {

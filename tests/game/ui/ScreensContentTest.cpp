@@ -127,6 +127,9 @@ TEST_F(ScreensContentTest, TheGameScreensAreFoundWhereTheirComponentsLookAndFitT
     EXPECT_EQ(labelOf(restartOf(WinScreen::current.get())), "Next level");
     EXPECT_EQ(labelOf(restartOf(FailScreen::current.get())), "Try again");
 
+    // Every label is written on its plaque, in every screen, shown or not.
+    EXPECT_EQ(screenstest::labelsOffTheirPlaque(), std::vector<std::string>{});
+
     // Every control of every screen lies on the 1080 x 1920 screen.
     SettingsPopup::Activate(false, nullptr);
     WinScreen::Activate(false, nullptr);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -36,6 +37,26 @@ inline engine::Button* button(const std::string& name, engine::GameObject* paren
 
 inline engine::Vec2 centerOf(const engine::Component* c) {
     return game::RectTransformExtensions::getWorldRect(c->getComponent<engine::RectTransform>()).center();
+}
+
+// The labels, shown or not, that reach outside the plaque (the image) they are written on, by more
+// than a few pixels (a glyph may be nudged to look centred): "name of the label in name of the plaque".
+inline std::vector<std::string> labelsOffTheirPlaque() {
+    std::vector<std::string> off;
+    for (engine::Text* text : engine::GameObject::findObjectsOfType<engine::Text>(true)) {
+        engine::Transform* parent = text->transform()->parent();
+        auto* plaque = parent ? parent->gameObject()->getComponent<engine::Image>() : nullptr;
+        if (!plaque) continue;
+        engine::Rect outer =
+            game::RectTransformExtensions::getWorldRect(plaque->getComponent<engine::RectTransform>());
+        engine::Rect inner =
+            game::RectTransformExtensions::getWorldRect(text->getComponent<engine::RectTransform>());
+        const float slack = 4.f;
+        if (inner.xMin() < outer.xMin() - slack || inner.xMax() > outer.xMax() + slack ||
+            inner.yMin() < outer.yMin() - slack || inner.yMax() > outer.yMax() + slack)
+            off.push_back(text->gameObject()->name() + " in " + parent->gameObject()->name());
+    }
+    return off;
 }
 
 inline void tap(testsupport::TestRuntime& rt, const engine::Component* c) {
