@@ -82,7 +82,7 @@ bool RectTransform::layoutAsRootCanvas() const {
     if (!canvas || !canvas->isRootCanvas()) return false;
     Transform* t = transform();
     float scale = canvas->scaleFactor();
-    Vec2 screen(float(Screen::width()), float(Screen::height()));
+    Vec2 screen{float(Screen::width()), float(Screen::height())};
     Vec2 size = screen / scale;
     minAnchor = maxAnchor = Vec2(0.f);
     pivotPoint = Vec2(0.5f);

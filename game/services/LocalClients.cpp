@@ -44,7 +44,8 @@ void LocalGameAnalytics::addProgressionEvent(ProgressionStatus status, const std
 void LocalEventAnalytics::reportEvent(const std::string& name, const AnalyticsParams& params) {
     Json p = Json::object();
     for (const auto& [key, value] : params) {
-        std::visit([&](const auto& v) { p[key] = v; }, value);
+        Json& slot = p[key];
+        std::visit([&slot](const auto& v) { slot = v; }, value);
     }
     buffered.push_back(
         Json{{"client", "event-analytics"}, {"type", "event"}, {"name", name}, {"params", p}}.dump());
