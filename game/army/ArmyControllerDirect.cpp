@@ -118,7 +118,7 @@ void ArmyControllerDirect::takeLoss(int64_t diff, int64_t cur) {
         for (int64_t i = 0; i < m && formationNumActiveCharsWillBe[f] > 0; ++i) {
             Character* c = soldierAt(f, formationNumActiveCharsWillBe[f] - 1);
             int64_t lifes = c ? c->lifes : 0;
-            if (lifes > diff) {
+            if (c && lifes > diff) {
                 c->lifes -= int32_t(diff);
                 return;
             }
@@ -130,7 +130,7 @@ void ArmyControllerDirect::takeLoss(int64_t diff, int64_t cur) {
         while (formationNumActiveCharsWillBe[f] > 0 && diff > 0) {
             Character* c = soldierAt(f, formationNumActiveCharsWillBe[f] - 1);
             int64_t lifes = c ? c->lifes : 0;
-            if (lifes > diff) {
+            if (c && lifes > diff) {
                 c->lifes -= int32_t(diff);
                 return;
             }
