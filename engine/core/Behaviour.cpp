@@ -22,13 +22,9 @@ void Behaviour::setEnabled(bool value) {
     GameObject* go = gameObject();
     if (!go || !go->isLive() || !go->activeInHierarchy() || !isAwakened() || destroyHooksRun) return;
     if (value && !enableCalled) {
-        enableCalled = true;
-        Runtime::get().onComponentEnabled(this);
-        onEnable();
-    } else if (!value && enableCalled) {
-        enableCalled = false;
-        Runtime::get().onComponentDisabled(this);
-        onDisable();
+        runEnable();
+    } else if (!value) {
+        runDisable();
     }
 }
 

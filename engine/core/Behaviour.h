@@ -47,8 +47,8 @@ private:
     friend class CollisionDispatch;
     bool isEnabled = true;
     bool started = false;
-    bool startQueued = false;
     int32_t tickIndex = -1;
+    // Place in the start queue, -1 when not waiting to start.
     int32_t startIndex = -1;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -14,6 +16,27 @@ Transform* Component::transform() const {
 const std::string& Component::name() const {
     static const std::string none;
     return owner ? owner->name() : none;
+}
+
+void Component::runEnable() {
+    enableCalled = true;
+    Runtime::get().onComponentEnabled(this);
+    onEnable();
+}
+
+void Component::runDisable() {
+    if (!enableCalled) return;
+    enableCalled = false;
+    Runtime::get().onComponentDisabled(this);
+    onDisable();
+}
+
+void Component::runDestroyHooks() {
+    if (destroyHooksRun) return;
+    destroyHooksRun = true;
+    if (auto* b = dynamic_cast<Behaviour*>(this)) b->stopAllCoroutines();
+    runDisable();
+    if (awakened) onDestroy();
 }
 
 }  // namespace engine

@@ -55,6 +55,12 @@ private:
     friend class Behaviour;
     friend class Runtime;
     friend class Transform;
+    // The lifecycle steps, shared by activation, enabling and destruction.
+    void runEnable();
+    // onDisable() if onEnable() ran.
+    void runDisable();
+    // Once: stops the coroutines, disables, then onDestroy() if awake() ran.
+    void runDestroyHooks();
     GameObject* owner = nullptr;
     bool awakened = false;
     bool enableCalled = false;

@@ -123,7 +123,8 @@ void CoroutineScheduler::stopAll(const Behaviour* owner) {
 
 void CoroutineScheduler::resumeFrameWaits() {
     int64_t now = Time::frameCount();
-    std::vector<uint64_t> candidates;
+    std::vector<uint64_t>& candidates = frameWaitScratch;
+    candidates.clear();
     for (const auto& e : entries)
         if (!e.dead && !e.running && e.frame < now) candidates.push_back(e.id);
     // Each wait is checked just before its resume, so a resume earlier in this pass that
@@ -158,7 +159,8 @@ void CoroutineScheduler::resumeFrameWaits() {
 }
 
 void CoroutineScheduler::resumeEndOfFrame() {
-    std::vector<uint64_t> due;
+    std::vector<uint64_t>& due = endOfFrameScratch;
+    due.clear();
     for (auto& e : entries)
         if (!e.dead && !e.running && e.handle.promise().wait.kind == WaitKind::EndOfFrame)
             due.push_back(e.id);

@@ -44,6 +44,9 @@ private:
     void compact();
 
     std::vector<Entry> entries;
+    // The ids each resume pass walks, kept between frames so a pass allocates nothing.
+    std::vector<uint64_t> frameWaitScratch;
+    std::vector<uint64_t> endOfFrameScratch;
     uint64_t lastId = 0;
     int depth = 0;
 };

@@ -63,22 +63,8 @@ void GameObject::attachComponent(std::unique_ptr<Component> c) {
         ownTransform = t;
     }
     componentList.push_back(std::move(c));
-    ++structureVersion;
     if (auto* b = dynamic_cast<Behaviour*>(raw)) Runtime::get().registerBehaviour(b);
-    if (isLive() && isHierarchyActive) {
-        size_t idx = componentList.size() - 1;
-        // Reuse the activation walk for this one component.
-        Component* comp = componentList[idx].get();
-        if (!comp->awakened) {
-            comp->awakened = true;
-            comp->awake();
-        }
-        if (isHierarchyActive && comp->isSwitchedOn() && !comp->enableCalled && !comp->destroyHooksRun) {
-            comp->enableCalled = true;
-            Runtime::get().onComponentEnabled(comp);
-            comp->onEnable();
-        }
-    }
+    if (isLive() && isHierarchyActive) activateComponent(componentList.size() - 1);
 }
 
 void GameObject::removeComponent(Component* c) {
@@ -86,7 +72,6 @@ void GameObject::removeComponent(Component* c) {
         if (it->get() == c) {
             std::unique_ptr<Component> holder = std::move(*it);
             componentList.erase(it);
-            ++structureVersion;
             return;
         }
     }
@@ -165,22 +150,24 @@ void GameObject::propagateActive(bool parentHierarchyActive) {
     }
 }
 
+void GameObject::activateComponent(size_t i) {
+    Component* c = componentList[i].get();
+    if (c->destroyHooksRun) return;
+    if (!c->awakened) {
+        c->awakened = true;
+        c->awake();
+        if (!isHierarchyActive) return;
+    }
+    // awake() may have removed or destroyed this very component.
+    if (i < componentList.size() && componentList[i].get() == c && !c->destroyHooksRun && c->isSwitchedOn() &&
+        !c->enableCalled)
+        c->runEnable();
+}
+
 void GameObject::activateComponents() {
     for (size_t i = 0; i < componentList.size(); ++i) {
         if (!isHierarchyActive) return;
-        Component* c = componentList[i].get();
-        if (c->destroyHooksRun) continue;
-        if (!c->awakened) {
-            c->awakened = true;
-            c->awake();
-            if (!isHierarchyActive) return;
-        }
-        if (i < componentList.size() && componentList[i].get() == c && c->isSwitchedOn() &&
-            !c->enableCalled) {
-            c->enableCalled = true;
-            Runtime::get().onComponentEnabled(c);
-            c->onEnable();
-        }
+        activateComponent(i);
     }
 }
 
@@ -189,11 +176,7 @@ void GameObject::deactivateComponents() {
         if (isHierarchyActive) return;
         Component* c = componentList[i].get();
         if (auto* b = dynamic_cast<Behaviour*>(c)) b->stopAllCoroutines();
-        if (c->enableCalled) {
-            c->enableCalled = false;
-            Runtime::get().onComponentDisabled(c);
-            c->onDisable();
-        }
+        c->runDisable();
     }
 }
 
@@ -213,15 +196,7 @@ void GameObject::runDestroyHooks() {
     for (size_t i = 0; i < componentList.size(); ++i) {
         Component* c = componentList[i].get();
         c->destroying = true;
-        if (c->destroyHooksRun) continue;
-        c->destroyHooksRun = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) b->stopAllCoroutines();
-        if (c->enableCalled) {
-            c->enableCalled = false;
-            Runtime::get().onComponentDisabled(c);
-            c->onDisable();
-        }
-        if (c->awakened) c->onDestroy();
+        c->runDestroyHooks();
     }
 }
 
@@ -242,18 +217,6 @@ GameObject* GameObject::find(std::string_view name) {
     for (GameObject* root : allLiveRoots()) {
         root->visitHierarchy(false, [&](const GameObject* go) {
             if (go->objectName == name) found = const_cast<GameObject*>(go);
-            return found == nullptr;
-        });
-        if (found) return found;
-    }
-    return nullptr;
-}
-
-GameObject* GameObject::findWithTag(std::string_view tag) {
-    GameObject* found = nullptr;
-    for (GameObject* root : allLiveRoots()) {
-        root->visitHierarchy(false, [&](const GameObject* go) {
-            if (go->objectTag == tag) found = const_cast<GameObject*>(go);
             return found == nullptr;
         });
         if (found) return found;

@@ -97,7 +97,6 @@ public:
 
     // The first active object of the loaded scenes with exactly this name.
     static GameObject* find(std::string_view name);
-    static GameObject* findWithTag(std::string_view tag);
     // Components of a type over the loaded scenes, in scene and hierarchy order.
     template <class T>
     static std::vector<T*> findObjectsOfType(bool includeInactive = false) {
@@ -143,6 +142,8 @@ private:
     void activateLiveRecursive();
     // Recomputes activeInHierarchy below this object, running the hooks that change.
     void propagateActive(bool parentHierarchyActive);
+    // awake() and onEnable() of component i, as activation runs them.
+    void activateComponent(size_t i);
     void activateComponents();
     void deactivateComponents();
     void setSceneRecursive(detail::SceneData* s);
@@ -163,7 +164,6 @@ private:
     int objectLayer = 0;
     bool isSelfActive = true;
     bool isHierarchyActive = false;
-    uint32_t structureVersion = 0;
     Transform* ownTransform = nullptr;
     detail::SceneData* sceneData = nullptr;
     std::vector<std::unique_ptr<Component>> componentList;

@@ -1,6 +1,5 @@
 #include "engine/core/Object.h"
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneData.h"

@@ -101,12 +101,7 @@ void Runtime::teardown() {
     st.syncLoads.clear();
     std::vector<detail::SceneData*> order = st.loadedOrder;
     order.push_back(st.persistent);
-    for (detail::SceneData* s : order) {
-        std::vector<Ref<GameObject>> roots;
-        for (auto& r : s->roots) roots.emplace_back(r.get());
-        for (auto& r : roots)
-            if (GameObject* go = r.get()) destroyNow(go);
-    }
+    for (detail::SceneData* s : order) s->destroyRoots();
     // Templates never ran hooks: free them directly.
     st.assets->roots.clear();
     st.loadedOrder.clear();
@@ -138,18 +133,11 @@ void Runtime::unregisterBehaviour(Behaviour* b) {
         ++tickHoles;
     }
     b->tickIndex = -1;
-    if (b->startQueued) {
-        if (b->startIndex >= 0 && size_t(b->startIndex) < startQueue.size() &&
-            startQueue[size_t(b->startIndex)] == b)
-            startQueue[size_t(b->startIndex)] = nullptr;
-        b->startQueued = false;
-        b->startIndex = -1;
-    }
+    dequeueStart(b);
 }
 
 void Runtime::queueStart(Behaviour* b) {
-    if (b->started || b->startQueued) return;
-    b->startQueued = true;
+    if (b->started || b->startIndex >= 0) return;
     b->startIndex = int32_t(startQueue.size());
     startQueue.push_back(b);
 }
@@ -158,14 +146,15 @@ void Runtime::onComponentEnabled(Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) queueStart(b);
 }
 
-void Runtime::onComponentDisabled(Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
-    if (!b || !b->startQueued) return;
-    if (b->startIndex >= 0 && size_t(b->startIndex) < startQueue.size() &&
-        startQueue[size_t(b->startIndex)] == b)
+void Runtime::dequeueStart(Behaviour* b) {
+    if (b->startIndex < 0) return;
+    if (size_t(b->startIndex) < startQueue.size() && startQueue[size_t(b->startIndex)] == b)
         startQueue[size_t(b->startIndex)] = nullptr;
-    b->startQueued = false;
     b->startIndex = -1;
+}
+
+void Runtime::onComponentDisabled(Component* c) {
+    if (auto* b = dynamic_cast<Behaviour*>(c)) dequeueStart(b);
 }
 
 void Runtime::queueDestroy(Object* obj) {
@@ -194,16 +183,7 @@ void Runtime::destroyNow(Object* obj) {
         return;
     }
     GameObject* owner = c->gameObject();
-    if (!c->destroyHooksRun) {
-        c->destroyHooksRun = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) b->stopAllCoroutines();
-        if (c->enableCalled) {
-            c->enableCalled = false;
-            onComponentDisabled(c);
-            c->onDisable();
-        }
-        if (c->awakened) c->onDestroy();
-    }
+    c->runDestroyHooks();
     if (owner) owner->removeComponent(c);
 }
 
@@ -245,7 +225,6 @@ void Runtime::runStarts() {
         Behaviour* b = startQueue[i];
         if (!b || !b->isEnabled || !b->gameObject()->activeInHierarchy()) continue;
         startQueue[i] = nullptr;
-        b->startQueued = false;
         b->startIndex = -1;
         b->started = true;
         b->start();

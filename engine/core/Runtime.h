@@ -103,6 +103,7 @@ public:
     void registerBehaviour(Behaviour* b);
     void unregisterBehaviour(Behaviour* b);
     void queueStart(Behaviour* b);
+    void dequeueStart(Behaviour* b);
     // Only behaviours that are active and enabled wait in the start queue: a hidden soldier
     // costs the start step nothing.
     void onComponentEnabled(Component* c);

@@ -31,6 +31,8 @@ struct SceneData {
     void addRoot(std::unique_ptr<GameObject> go, int index = -1);
     std::unique_ptr<GameObject> releaseRoot(GameObject* go);
     int rootIndex(const GameObject* go) const;
+    // Destroys every root now, hooks included.
+    void destroyRoots();
 };
 
 struct SceneOperation {
@@ -41,7 +43,6 @@ struct SceneOperation {
     SceneData* scene = nullptr;
     std::vector<std::function<void()>> steps;
     size_t nextStep = 0;
-    bool readySeen = false;
     int unloadHandle = 0;
 };
 
@@ -55,7 +56,6 @@ struct SceneState {
     int nextHandle = 1;
     std::deque<SceneOperation> asyncOps;
     std::vector<SceneOperation> syncLoads;
-    bool firstSceneLoaded = false;
     Event<Scene, LoadSceneMode> loaded;
     Event<Scene> unloaded;
     Event<Scene, Scene> activeChanged;

@@ -38,6 +38,15 @@ int SceneData::rootIndex(const GameObject* go) const {
     return -1;
 }
 
+void SceneData::destroyRoots() {
+    // A destroy hook may destroy or move other roots: walk a snapshot.
+    std::vector<Ref<GameObject>> snapshot;
+    snapshot.reserve(roots.size());
+    for (auto& r : roots) snapshot.emplace_back(r.get());
+    for (auto& r : snapshot)
+        if (GameObject* go = r.get()) Runtime::get().destroyNow(go);
+}
+
 SceneData* SceneState::find(int handle) const {
     if (handle == 0) return nullptr;
     for (const auto& s : scenes)
@@ -104,10 +113,7 @@ void setActive(detail::SceneState& st, detail::SceneData* s) {
 void unloadNow(detail::SceneState& st, detail::SceneData* s) {
     std::erase(st.loadedOrder, s);
     if (st.active == s) setActive(st, st.loadedOrder.empty() ? nullptr : st.loadedOrder.front());
-    std::vector<Ref<GameObject>> roots;
-    for (auto& r : s->roots) roots.emplace_back(r.get());
-    for (auto& r : roots)
-        if (GameObject* go = r.get()) Runtime::get().destroyNow(go);
+    s->destroyRoots();
     s->roots.clear();
     s->live = false;
     int handle = s->handle;
@@ -140,12 +146,22 @@ void activate(detail::SceneState& st, detail::SceneData* s, LoadSceneMode mode) 
     Runtime::get().onSceneActivated();
 }
 
-detail::SceneData* buildNow(detail::SceneState& st, const BuildEntry& e) {
-    detail::SceneData* s = st.newScene(e.name, e.path, e.index);
+// A new scene for build entry `e` (none: an empty scene) and the steps its builder asks for.
+detail::SceneData* beginBuild(detail::SceneState& st, int buildIndex, const BuildEntry* e,
+                              std::vector<std::function<void()>>& steps) {
+    detail::SceneData* s = st.newScene(e ? e->name : std::string(), e ? e->path : std::string(), buildIndex);
     SceneManager::CreationScope scope{Scene(s->handle)};
     SceneBuild build{Scene(s->handle)};
-    if (e.builder) e.builder(build);
-    for (auto& step : build.takeSteps()) step();
+    if (e && e->builder) e->builder(build);
+    steps = build.takeSteps();
+    return s;
+}
+
+detail::SceneData* buildNow(detail::SceneState& st, const BuildEntry& e) {
+    std::vector<std::function<void()>> steps;
+    detail::SceneData* s = beginBuild(st, e.index, &e, steps);
+    SceneManager::CreationScope scope{Scene(s->handle)};
+    for (auto& step : steps) step();
     return s;
 }
 
@@ -260,11 +276,7 @@ void SceneManager::advanceAsyncOperations() {
     }
     const BuildEntry* e = findBuild(op.buildIndex);
     if (!op.scene) {
-        op.scene = st.newScene(e ? e->name : std::string(), e ? e->path : std::string(), op.buildIndex);
-        CreationScope scope{Scene(op.scene->handle)};
-        SceneBuild build{Scene(op.scene->handle)};
-        if (e && e->builder) e->builder(build);
-        op.steps = build.takeSteps();
+        op.scene = beginBuild(st, op.buildIndex, e, op.steps);
     } else if (op.nextStep < op.steps.size()) {
         CreationScope scope{Scene(op.scene->handle)};
         op.steps[op.nextStep++]();

@@ -163,7 +163,6 @@ void Transform::adoptChild(std::unique_ptr<GameObject> child, int index) {
     } else {
         children.insert(children.begin() + index, std::move(child));
     }
-    ++gameObject()->structureVersion;
 }
 
 std::unique_ptr<GameObject> Transform::releaseChild(GameObject* child) {
@@ -173,7 +172,6 @@ std::unique_ptr<GameObject> Transform::releaseChild(GameObject* child) {
             children.erase(it);
             out->ownTransform->parentTransform = nullptr;
             out->ownTransform->markDirty();
-            ++gameObject()->structureVersion;
             return out;
         }
     }

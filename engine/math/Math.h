@@ -49,7 +49,6 @@ namespace math {
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.f;
 inline constexpr float kRad2Deg = 180.f / kPi;
-inline constexpr float kEpsilon = 1e-6f;
 
 inline constexpr Vec3 kForward{0, 0, 1};
 inline constexpr Vec3 kBack{0, 0, -1};
@@ -70,17 +69,11 @@ inline float clamp01(float v) {
 inline float lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
-inline float lerpUnclamped(float a, float b, float t) {
-    return a + (b - a) * t;
-}
 inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
     return a + (b - a) * t;
 }
 inline Color lerp(const Color& a, const Color& b, float t) {
     return a + (b - a) * t;
-}
-inline bool approximately(float a, float b, float eps = 1e-5f) {
-    return std::fabs(a - b) <= eps;
 }
 
 // Rounds to the nearest integer, halves to even.

@@ -15,7 +15,6 @@ namespace {
 using Value = std::variant<int, float, std::string>;
 
 struct Store {
-    bool open = false;
     std::filesystem::path path;  // empty: in memory only
     sqlite3* db = nullptr;
     std::map<std::string, Value, std::less<>> values;
@@ -161,7 +160,6 @@ sqlite3* openDb(const std::filesystem::path& path) {
 void StoredSettings::open(const std::filesystem::path& dataDir) {
     close();
     auto& s = st();
-    s.open = true;
     s.path = dataDir / kFileName;
     s.db = openDb(s.path);
     std::string why;
@@ -184,7 +182,6 @@ void StoredSettings::open(const std::filesystem::path& dataDir) {
 
 void StoredSettings::openInMemory() {
     close();
-    st().open = true;
 }
 
 void StoredSettings::close() {
@@ -193,35 +190,29 @@ void StoredSettings::close() {
     s = Store{};
 }
 
-bool StoredSettings::isOpen() {
-    return st().open;
-}
-std::filesystem::path StoredSettings::filePath() {
-    return st().path;
-}
-
-int StoredSettings::getInt(std::string_view key, int defaultValue) {
+namespace {
+// The value of `key` when it is stored as a T.
+template <class T>
+const T* lookup(std::string_view key) {
     auto& v = st().values;
     auto it = v.find(key);
-    if (it == v.end()) return defaultValue;
-    if (auto* i = std::get_if<int>(&it->second)) return *i;
-    return defaultValue;
+    return it == v.end() ? nullptr : std::get_if<T>(&it->second);
+}
+}  // namespace
+
+int StoredSettings::getInt(std::string_view key, int defaultValue) {
+    const int* i = lookup<int>(key);
+    return i ? *i : defaultValue;
 }
 
 float StoredSettings::getFloat(std::string_view key, float defaultValue) {
-    auto& v = st().values;
-    auto it = v.find(key);
-    if (it == v.end()) return defaultValue;
-    if (auto* f = std::get_if<float>(&it->second)) return *f;
-    return defaultValue;
+    const float* f = lookup<float>(key);
+    return f ? *f : defaultValue;
 }
 
 std::string StoredSettings::getString(std::string_view key, std::string_view defaultValue) {
-    auto& v = st().values;
-    auto it = v.find(key);
-    if (it == v.end()) return std::string(defaultValue);
-    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
-    return std::string(defaultValue);
+    const std::string* s = lookup<std::string>(key);
+    return s ? *s : std::string(defaultValue);
 }
 
 namespace {

@@ -20,8 +20,6 @@ public:
     static void openInMemory();
     // Forgets the values without saving.
     static void close();
-    static bool isOpen();
-    static std::filesystem::path filePath();
 
     // A missing key, or a key of another kind, gives the default.
     static int getInt(std::string_view key, int defaultValue = 0);

@@ -109,35 +109,30 @@ void ArmyControllerDirect::takeLoss(int64_t diff, int64_t cur) {
     // Nothing is shown for a number of 0 or less.
     if (cur <= 0) return;
     double ratio = double(diff) / double(cur);
+    // Takes formation f's last shown soldier, or its part of one; true once the loss is spent.
+    auto takeLast = [&](size_t f) {
+        Character* c = soldierAt(f, formationNumActiveCharsWillBe[f] - 1);
+        int64_t lifes = c ? c->lifes : 0;
+        if (c && lifes > diff) {
+            c->lifes -= int32_t(diff);
+            return true;
+        }
+        diff -= lifes;
+        formationNumActiveCharsWillBe[f] -= 1;
+        return false;
+    };
     for (size_t f = 0; f < allFormations.size(); ++f) {
         int32_t shown = formationNumActiveChars[f];
         if (shown <= 0) continue;
         int64_t m = int64_t(std::floor(ratio * double(shown)));
         if (m < 1) continue;
         formationNumActiveCharsWillBe[f] = shown;
-        for (int64_t i = 0; i < m && formationNumActiveCharsWillBe[f] > 0; ++i) {
-            Character* c = soldierAt(f, formationNumActiveCharsWillBe[f] - 1);
-            int64_t lifes = c ? c->lifes : 0;
-            if (c && lifes > diff) {
-                c->lifes -= int32_t(diff);
-                return;
-            }
-            diff -= lifes;
-            formationNumActiveCharsWillBe[f] -= 1;
-        }
+        for (int64_t i = 0; i < m && formationNumActiveCharsWillBe[f] > 0; ++i)
+            if (takeLast(f)) return;
     }
-    for (size_t f = allFormations.size(); f-- > 0 && diff >= 1;) {
-        while (formationNumActiveCharsWillBe[f] > 0 && diff > 0) {
-            Character* c = soldierAt(f, formationNumActiveCharsWillBe[f] - 1);
-            int64_t lifes = c ? c->lifes : 0;
-            if (c && lifes > diff) {
-                c->lifes -= int32_t(diff);
-                return;
-            }
-            diff -= lifes;
-            formationNumActiveCharsWillBe[f] -= 1;
-        }
-    }
+    for (size_t f = allFormations.size(); f-- > 0 && diff >= 1;)
+        while (formationNumActiveCharsWillBe[f] > 0 && diff > 0)
+            if (takeLast(f)) return;
 }
 
 void ArmyControllerDirect::sendRunners(int64_t worth, Character* receiver, engine::Vec3 target,

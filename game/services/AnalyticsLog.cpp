@@ -26,10 +26,6 @@ void AnalyticsLog::close() {
     if (file().is_open()) file().close();
 }
 
-bool AnalyticsLog::isOpen() {
-    return file().is_open();
-}
-
 void AnalyticsLog::writeLine(const std::string& json) {
     if (!file().is_open()) return;
     file() << json << '\n';

@@ -11,7 +11,6 @@ class AnalyticsLog {
 public:
     static void open(const std::filesystem::path& path);
     static void close();
-    static bool isOpen();
     // Appends one line (a complete JSON object) and flushes it.
     static void writeLine(const std::string& json);
 };

@@ -23,9 +23,9 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(dir, ec);
 }
 
-TestRuntime::TestRuntime(engine::RuntimeConfig config) : cfg(std::move(config)), dir(makeTempDir()) {
+TestRuntime::TestRuntime(engine::RuntimeConfig config) : cfg(std::move(config)) {
     cfg.headless = true;
-    cfg.dataDir = dir;
+    cfg.dataDir = dir.path();
     capture = std::make_unique<engine::LogCapture>();
     engine::Log::setStderrLevel(engine::LogLevel::Warning);
     boot();
@@ -35,8 +35,6 @@ TestRuntime::~TestRuntime() {
     engine::Runtime::shutdown(false);
     engine::ProcessState::reset();
     capture.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 void TestRuntime::boot() {

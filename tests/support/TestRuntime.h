@@ -15,6 +15,17 @@
 
 namespace testsupport {
 
+// A fresh temporary directory, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return dir; }
+
+private:
+    std::filesystem::path dir;
+};
+
 class TestRuntime {
 public:
     explicit TestRuntime(engine::RuntimeConfig config = {});
@@ -23,7 +34,7 @@ public:
     TestRuntime& operator=(const TestRuntime&) = delete;
 
     engine::Runtime& runtime() { return engine::Runtime::get(); }
-    const std::filesystem::path& dataDir() const { return dir; }
+    const std::filesystem::path& dataDir() const { return dir.path(); }
     engine::LogCapture& log() { return *capture; }
 
     void frames(int count = 1);
@@ -44,7 +55,8 @@ private:
     void boot();
 
     engine::RuntimeConfig cfg;
-    std::filesystem::path dir;
+    // Removed after the runtime has shut down.
+    TempDir dir;
     std::unique_ptr<engine::LogCapture> capture;
     std::function<void()> bootHook;
 };
@@ -53,17 +65,6 @@ private:
 class EngineTest : public ::testing::Test {
 protected:
     TestRuntime rt;
-};
-
-// A fresh temporary directory, removed with the object.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return dir; }
-
-private:
-    std::filesystem::path dir;
 };
 
 }  // namespace testsupport
