@@ -25,15 +25,6 @@ struct SingleShapeRay : btCollisionWorld::RayResultCallback {
     }
 };
 
-float farthestCorner(const btVector3& from, const btVector3& mn, const btVector3& mx) {
-    float far = 0.f;
-    for (int i = 0; i < 8; ++i) {
-        btVector3 c(i & 1 ? mx.x() : mn.x(), i & 2 ? mx.y() : mn.y(), i & 4 ? mx.z() : mn.z());
-        far = std::max(far, float(from.distance(c)));
-    }
-    return far;
-}
-
 }  // namespace
 
 PhysicsBody::PhysicsBody(btDiscreteDynamicsWorld& w, ShapeCache& shapes, ObjectPool& objects, GameObject& go,
@@ -307,17 +298,13 @@ bool PhysicsBody::raycastPart(int part, const Ray& ray, float maxDistance, Rayca
     btVector3 from = toBullet(ray.origin);
     btVector3 mn, mx;
     shape->getAabb(shapePose, mn, mx);
-    // Nothing lies beyond the shape's far corner; a shorter ray keeps the hit distance precise.
-    float length = std::min(maxDistance, farthestCorner(from, mn, mx) + 1.f);
+    float length = rayLengthWithin(from, mn, mx, maxDistance);
     btTransform fromPose(btQuaternion::getIdentity(), from);
     btTransform toPose(btQuaternion::getIdentity(), toBullet(ray.origin + dir * length));
     SingleShapeRay cb;
     btCollisionWorld::rayTestSingle(fromPose, toPose, collisionObject, shape, shapePose, cb);
     if (!cb.hasHit()) return false;
-    hit.collider = partList[size_t(part)].collider;
-    hit.distance = cb.m_closestHitFraction * length;
-    hit.point = ray.origin + dir * hit.distance;
-    hit.normal = math::normalized(fromBullet(cb.normal));
+    hit = hitAlong(partList[size_t(part)].collider, ray, dir, cb.m_closestHitFraction, length, cb.normal);
     return true;
 }
 

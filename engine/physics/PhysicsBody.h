@@ -35,6 +35,29 @@ inline Vec3 fromBullet(const btVector3& v) {
 inline btQuaternion toBullet(const Quat& q) {
     return {q.x, q.y, q.z, q.w};
 }
+// How far a ray from `from` needs to reach, at most `maxDistance`: nothing lies beyond the far
+// corner of the box [mn, mx], and a shorter ray keeps hit distances precise.
+inline float rayLengthWithin(const btVector3& from, const btVector3& mn, const btVector3& mx,
+                             float maxDistance) {
+    float far = 0.f;
+    for (int i = 0; i < 8; ++i) {
+        btVector3 c(i & 1 ? mx.x() : mn.x(), i & 2 ? mx.y() : mn.y(), i & 4 ? mx.z() : mn.z());
+        far = std::max(far, float(from.distance(c)));
+    }
+    return std::min(maxDistance, far + 1.f);
+}
+
+// A hit `fraction` of the way along a ray of `length` from `ray`'s origin in direction `dir`.
+inline RaycastHit hitAlong(Collider* collider, const Ray& ray, const Vec3& dir, float fraction, float length,
+                           const btVector3& normal) {
+    RaycastHit hit;
+    hit.collider = collider;
+    hit.distance = fraction * length;
+    hit.point = ray.origin + dir * hit.distance;
+    hit.normal = math::normalized(fromBullet(normal));
+    return hit;
+}
+
 inline Quat fromBullet(const btQuaternion& q) {
     return Quat(q.w(), q.x(), q.y(), q.z());
 }

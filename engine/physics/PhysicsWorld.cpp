@@ -3,12 +3,10 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/CollisionDispatch.h"
 #include "engine/physics/Layers.h"
@@ -32,11 +30,10 @@ PhysicsBody* bodyOf(const btCollisionObject* o) {
 // bodies neither push each other nor report contacts: their pairs are never processed.
 struct Dispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
-    // Bullet's own test (one of the two awake, both willing) plus that rule.
+    // That rule, then Bullet's own test (one of the two awake, both willing).
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
-        if (!a->isActive() && !b->isActive()) return false;
-        return a->checkCollideWith(b) && b->checkCollideWith(a);
+        return btCollisionDispatcher::needsCollision(a, b);
     }
 };
 
@@ -400,24 +397,13 @@ std::vector<RaycastHit> PhysicsWorld::Impl::cast(const Ray& ray, float maxDistan
     btVector3 mn, mx;
     broadphase.getBroadphaseAabb(mn, mx);
     btVector3 from = toBullet(ray.origin);
-    float far = 0.f;
-    for (int i = 0; i < 8; ++i) {
-        btVector3 c(i & 1 ? mx.x() : mn.x(), i & 2 ? mx.y() : mn.y(), i & 4 ? mx.z() : mn.z());
-        far = std::max(far, float(from.distance(c)));
-    }
-    // Nothing lies beyond the world's far corner; a shorter ray keeps hit distances precise.
-    float length = std::min(maxDistance, far + 1.f);
+    float length = detail::rayLengthWithin(from, mn, mx, maxDistance);
     RayQuery q(mask, triggers, all);
     world.rayTest(from, toBullet(ray.origin + dir * length), q);
     hits.reserve(q.found.size());
-    for (const RayQuery::Found& f : q.found) {
-        RaycastHit h;
-        h.collider = f.body->parts()[size_t(f.part)].collider;
-        h.distance = f.fraction * length;
-        h.point = ray.origin + dir * h.distance;
-        h.normal = math::normalized(fromBullet(f.normal));
-        hits.push_back(std::move(h));
-    }
+    for (const RayQuery::Found& f : q.found)
+        hits.push_back(detail::hitAlong(f.body->parts()[size_t(f.part)].collider, ray, dir, f.fraction,
+                                        length, f.normal));
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;

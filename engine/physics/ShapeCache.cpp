@@ -10,6 +10,14 @@ namespace {
 // Bullet cannot handle flat or empty convex shapes: thinner sizes are padded.
 constexpr float kMinExtent = 1e-4f;
 
+// Builds a T anew in place of the T at `s`, so every body holding the pointer sees the change.
+template <class T, class... Args>
+void renew(btCollisionShape* s, Args... args) {
+    T* shape = static_cast<T*>(s);
+    shape->~T();
+    ::new (static_cast<void*>(shape)) T(args...);
+}
+
 float sane(float v) {
     return std::isfinite(v) ? std::max(v, kMinExtent) : kMinExtent;
 }
@@ -60,31 +68,19 @@ void ShapeCache::remake(Entry& e, const Key& old, const Key& k) {
     }
     // Built anew at the same address: the very shape a fresh one would be.
     switch (k.shape) {
-        case ColliderGeometry::Shape::Box: {
-            auto* box = static_cast<btBoxShape*>(s);
-            box->~btBoxShape();
-            ::new (static_cast<void*>(box)) btBoxShape(btVector3(k.x, k.y, k.z));
+        case ColliderGeometry::Shape::Box:
+            renew<btBoxShape>(s, btVector3(k.x, k.y, k.z));
             break;
-        }
-        case ColliderGeometry::Shape::Sphere: {
-            auto* sphere = static_cast<btSphereShape*>(s);
-            sphere->~btSphereShape();
-            ::new (static_cast<void*>(sphere)) btSphereShape(k.x);
+        case ColliderGeometry::Shape::Sphere:
+            renew<btSphereShape>(s, k.x);
             break;
-        }
         case ColliderGeometry::Shape::Capsule:
             if (k.direction == 0) {
-                auto* capsule = static_cast<btCapsuleShapeX*>(s);
-                capsule->~btCapsuleShapeX();
-                ::new (static_cast<void*>(capsule)) btCapsuleShapeX(k.x, k.y);
+                renew<btCapsuleShapeX>(s, k.x, k.y);
             } else if (k.direction == 2) {
-                auto* capsule = static_cast<btCapsuleShapeZ*>(s);
-                capsule->~btCapsuleShapeZ();
-                ::new (static_cast<void*>(capsule)) btCapsuleShapeZ(k.x, k.y);
+                renew<btCapsuleShapeZ>(s, k.x, k.y);
             } else {
-                auto* capsule = static_cast<btCapsuleShape*>(s);
-                capsule->~btCapsuleShape();
-                ::new (static_cast<void*>(capsule)) btCapsuleShape(k.x, k.y);
+                renew<btCapsuleShape>(s, k.x, k.y);
             }
             break;
     }

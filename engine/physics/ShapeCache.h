@@ -23,8 +23,6 @@ public:
     // One user fewer; the shape goes with its last user (or waits as a spare).
     void release(const ColliderGeometry& g);
 
-    size_t size() const { return shapes.size(); }
-
 private:
     struct Key {
         ColliderGeometry::Shape shape;

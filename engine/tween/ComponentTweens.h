@@ -10,7 +10,6 @@
 namespace engine {
 class Camera;
 class Material;
-class Renderer;
 class CanvasGroup;
 class Image;
 class Graphic;

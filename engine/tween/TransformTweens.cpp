@@ -112,12 +112,10 @@ Tween localRotate(Transform* t, const Vec3& eulerDegrees, float duration, Rotate
 }
 
 Tween rotateQuaternion(Transform* t, const Quat& endValue, float duration) {
-    return handle(make(t, Channel::Rotation, -1, ValueKind::Slerp,
-                       Vec4(endValue.x, endValue.y, endValue.z, endValue.w), duration));
+    return handle(make(t, Channel::Rotation, -1, ValueKind::Slerp, detail::toVec4(endValue), duration));
 }
 Tween localRotateQuaternion(Transform* t, const Quat& endValue, float duration) {
-    return handle(make(t, Channel::LocalRotation, -1, ValueKind::Slerp,
-                       Vec4(endValue.x, endValue.y, endValue.z, endValue.w), duration));
+    return handle(make(t, Channel::LocalRotation, -1, ValueKind::Slerp, detail::toVec4(endValue), duration));
 }
 
 Tween scale(Transform* t, const Vec3& endValue, float duration) {

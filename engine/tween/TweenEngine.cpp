@@ -51,8 +51,8 @@ Tween to(Object* target, std::function<Vec3()> getter, std::function<void(const 
 
 Tween to(Object* target, std::function<Quat()> getter, std::function<void(const Quat&)> setter,
          const Quat& endValue, float duration) {
-    return custom(target, std::move(getter), std::move(setter), ValueKind::Slerp,
-                  Vec4(endValue.x, endValue.y, endValue.z, endValue.w), duration);
+    return custom(target, std::move(getter), std::move(setter), ValueKind::Slerp, detail::toVec4(endValue),
+                  duration);
 }
 
 Tween to(Object* target, std::function<Color()> getter, std::function<void(const Color&)> setter,

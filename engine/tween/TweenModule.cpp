@@ -14,8 +14,11 @@ namespace engine::tween {
 using detail::Channel;
 using detail::Kind;
 using detail::SequenceItem;
+using detail::toQuat;
+using detail::toVec4;
 using detail::TweenRecord;
 using detail::ValueKind;
+using detail::xyz;
 
 namespace {
 
@@ -28,16 +31,6 @@ uint64_t nextSerial = 0;
 
 // Frame sums of 1/60 s land a hair short of round durations; this much counts as arrived.
 constexpr double kTimeEpsilon = 1e-6;
-
-Quat toQuat(const Vec4& v) {
-    return Quat(v.w, v.x, v.y, v.z);
-}
-Vec4 toVec4(const Quat& q) {
-    return Vec4(q.x, q.y, q.z, q.w);
-}
-Vec3 xyz(const Vec4& v) {
-    return Vec3(v.x, v.y, v.z);
-}
 
 bool itemTargetsAlive(const TweenRecord& r);
 

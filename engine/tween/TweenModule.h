@@ -27,6 +27,17 @@ namespace engine::tween {
 
 namespace detail {
 
+// Rotations travel through the records' Vec4 values as (x, y, z, w).
+inline Quat toQuat(const Vec4& v) {
+    return Quat(v.w, v.x, v.y, v.z);
+}
+inline Vec4 toVec4(const Quat& q) {
+    return Vec4(q.x, q.y, q.z, q.w);
+}
+inline Vec3 xyz(const Vec4& v) {
+    return Vec3(v.x, v.y, v.z);
+}
+
 enum class Kind : uint8_t { Tweener, Sequence, DelayedCall };
 
 // How a tweener turns eased progress into a value.
@@ -202,14 +213,10 @@ public:
     // Preallocates room for this many live tweens (delayed calls and tweens in sequences
     // included) and sequences. Going beyond grows the pool and logs one warning.
     void setCapacity(int tweens, int sequences);
-    int tweenCapacity() const { return tweenCap; }
-    int sequenceCapacity() const { return sequenceCap; }
     int tweenCount() const { return tweensAlive; }
-    int sequenceCount() const { return sequencesAlive; }
 
     // The ease new tweens get (sequences start linear).
     void setDefaultEase(Ease ease) { defaultTweenEase = ease; }
-    Ease defaultEase() const { return defaultTweenEase; }
 
 private:
     class Pool;
