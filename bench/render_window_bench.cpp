@@ -52,16 +52,7 @@ int main(int argc, char** argv) {
     windowConfig.isVsync = false;
     windowConfig.msaaSamples = msaa;
     std::string why;
-    engine::sdl_gl::Window* window = nullptr;
-    if (std::getenv("DISPLAY")) window = engine::sdl_gl::Window::open(windowConfig, &why);
-    if (!window) {
-        std::string xvfbWhy;
-        if (display.startPrivate(&xvfbWhy)) {
-            window = engine::sdl_gl::Window::open(windowConfig, &why);
-        } else {
-            why += (why.empty() ? "" : "; ") + xvfbWhy;
-        }
-    }
+    engine::sdl_gl::Window* window = display.openWindow(windowConfig, &why);
     if (!window) {
         std::printf("render_window_bench: skipped: no window can be opened (%s)\n", why.c_str());
         engine::Runtime::shutdown(false);

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/OrderedRegistry.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
@@ -13,7 +14,7 @@ namespace engine {
 
 namespace {
 // Enabled cameras in enable order; entries leave in onDisable, which every destroy runs.
-std::vector<Camera*> enabledCameras;
+OrderedRegistry<Camera> enabledCameras;
 ProcessState::Registrar resetCameras([] { enabledCameras.clear(); });
 
 // Keeps the division by the view depth finite for points on the camera plane.
@@ -25,33 +26,27 @@ float safeDepth(float z) {
 }  // namespace
 
 Camera* Camera::main() {
-    for (Camera* c : enabledCameras)
+    for (Camera* c : enabledCameras.list())
         if (c->gameObject()->compareTag("MainCamera")) return c;
     return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out = enabledCameras;
+    std::vector<Camera*> out = enabledCameras.list();
     std::stable_sort(out.begin(), out.end(),
                      [](Camera* a, Camera* b) { return a->drawDepth < b->drawDepth; });
     return out;
 }
 
 void Camera::onEnable() {
-    enabledCameras.push_back(this);
+    enabledCameras.add(this, registrySlot);
 }
 void Camera::onDisable() {
-    std::erase(enabledCameras, this);
+    enabledCameras.remove(this, registrySlot);
 }
 
 float Camera::aspect() const {
     return float(Screen::width()) / float(Screen::height());
-}
-int Camera::pixelWidth() const {
-    return Screen::width();
-}
-int Camera::pixelHeight() const {
-    return Screen::height();
 }
 
 Mat4 Camera::worldToCameraMatrix() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/OrderedRegistry.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -42,8 +43,6 @@ public:
 
     // Screen width / height.
     float aspect() const;
-    int pixelWidth() const;
-    int pixelHeight() const;
 
     // World to camera space (+z forward); the transform's scale is ignored.
     Mat4 worldToCameraMatrix() const;
@@ -63,6 +62,8 @@ protected:
     void onDisable() override;
 
 private:
+    // Its place among the enabled ones.
+    RegistrySlot registrySlot;
     float fov = 60.f;
     float nearPlane = 0.3f;
     float farPlane = 1000.f;

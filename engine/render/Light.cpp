@@ -1,17 +1,18 @@
 #include "engine/render/Light.h"
 
+#include "engine/core/OrderedRegistry.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
 namespace {
-std::vector<Light*> enabledLights;
+OrderedRegistry<Light> enabledLights;
 ProcessState::Registrar resetLights([] { enabledLights.clear(); });
 }  // namespace
 
 const std::vector<Light*>& Light::allLights() {
-    return enabledLights;
+    return enabledLights.list();
 }
 
 Vec3 Light::direction() const {
@@ -19,10 +20,10 @@ Vec3 Light::direction() const {
 }
 
 void Light::onEnable() {
-    enabledLights.push_back(this);
+    enabledLights.add(this, registrySlot);
 }
 void Light::onDisable() {
-    std::erase(enabledLights, this);
+    enabledLights.remove(this, registrySlot);
 }
 
 }  // namespace engine

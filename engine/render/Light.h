@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/OrderedRegistry.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -27,6 +28,8 @@ protected:
     void onDisable() override;
 
 private:
+    // Its place among the enabled ones.
+    RegistrySlot registrySlot;
     Color lightColor = Color::white();
     float lightIntensity = 1.f;
 };

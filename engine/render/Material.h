@@ -28,7 +28,6 @@ public:
     std::shared_ptr<Material> copy() const { return std::make_shared<Material>(*this); }
 
     MaterialKind kind() const { return materialKind; }
-    void setKind(MaterialKind kind) { materialKind = kind; }
     const std::string& name() const { return materialName; }
     void setName(std::string value) { materialName = std::move(value); }
 
@@ -43,10 +42,6 @@ public:
     // Transparent black when the material has no such colour.
     Color getColor(std::string_view property) const;
     void setColor(std::string_view property, Color value);
-
-    // Every property, in the order they were first set (for the renderer).
-    const std::vector<std::pair<std::string, float>>& floats() const { return floatProps; }
-    const std::vector<std::pair<std::string, Color>>& colors() const { return colorProps; }
 
 private:
     MaterialKind materialKind;

@@ -41,7 +41,6 @@ public:
     Bounds bounds;
 
     void recalculateBounds();
-    int triangleCount() const { return int(indices.size() / 3); }
 
     // The shared, immutable mesh of a primitive (built once per process).
     static std::shared_ptr<const Mesh> primitive(PrimitiveType type);

@@ -1,18 +1,19 @@
 #include "engine/render/OutlineHighlight.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/OrderedRegistry.h"
 #include "engine/core/ProcessState.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
 
 namespace {
-std::vector<OutlineHighlight*> enabledOutlines;
+OrderedRegistry<OutlineHighlight> enabledOutlines;
 ProcessState::Registrar resetOutlines([] { enabledOutlines.clear(); });
 }  // namespace
 
 const std::vector<OutlineHighlight*>& OutlineHighlight::allOutlines() {
-    return enabledOutlines;
+    return enabledOutlines.list();
 }
 
 void OutlineHighlight::refresh() {
@@ -23,12 +24,12 @@ void OutlineHighlight::refresh() {
 }
 
 void OutlineHighlight::onEnable() {
-    enabledOutlines.push_back(this);
+    enabledOutlines.add(this, registrySlot);
     refresh();
 }
 
 void OutlineHighlight::onDisable() {
-    std::erase(enabledOutlines, this);
+    enabledOutlines.remove(this, registrySlot);
 }
 
 void OutlineHighlight::remapRefs(RefRemap& map) {

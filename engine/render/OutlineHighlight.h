@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/OrderedRegistry.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -36,6 +37,8 @@ protected:
     void remapRefs(RefRemap& map) override;
 
 private:
+    // Its place among the enabled ones.
+    RegistrySlot registrySlot;
     std::vector<Ref<MeshRenderer>> outlined;
 };
 

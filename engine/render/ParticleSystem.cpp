@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/OrderedRegistry.h"
 #include "engine/core/ProcessState.h"

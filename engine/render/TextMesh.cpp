@@ -1,23 +1,24 @@
 #include "engine/render/TextMesh.h"
 
+#include "engine/core/OrderedRegistry.h"
 #include "engine/core/ProcessState.h"
 
 namespace engine {
 
 namespace {
-std::vector<TextMesh*> enabledTextMeshes;
+OrderedRegistry<TextMesh> enabledTextMeshes;
 ProcessState::Registrar resetTextMeshes([] { enabledTextMeshes.clear(); });
 }  // namespace
 
 const std::vector<TextMesh*>& TextMesh::allTextMeshes() {
-    return enabledTextMeshes;
+    return enabledTextMeshes.list();
 }
 
 void TextMesh::onEnable() {
-    enabledTextMeshes.push_back(this);
+    enabledTextMeshes.add(this, registrySlot);
 }
 void TextMesh::onDisable() {
-    std::erase(enabledTextMeshes, this);
+    enabledTextMeshes.remove(this, registrySlot);
 }
 
 }  // namespace engine

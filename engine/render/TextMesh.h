@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/OrderedRegistry.h"
 #include "engine/math/Math.h"
 #include "engine/render/TextAnchor.h"
 
@@ -53,6 +54,8 @@ protected:
     void onDisable() override;
 
 private:
+    // Its place among the enabled ones.
+    RegistrySlot registrySlot;
     std::string content;
     float charSize = 1.f;
     int size = 10;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/OrderedRegistry.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -16,7 +17,7 @@
 namespace engine {
 
 namespace {
-std::vector<Canvas*> enabledCanvases;
+OrderedRegistry<Canvas> enabledCanvases;
 ProcessState::Registrar resetCanvases([] { enabledCanvases.clear(); });
 
 struct GroupState {
@@ -70,8 +71,6 @@ std::vector<int> hierarchyPath(const Transform* t) {
 }  // namespace
 
 struct Canvas::Walk {
-    Canvas* canvas;
-    int sortingOrder;
     std::vector<CanvasGraphic>& out;
 
     // Lays each element out on the way down, so the whole subtree is current afterwards.
@@ -87,7 +86,7 @@ struct Canvas::Walk {
             switch (UiLookup::kindOf(comp)) {
                 case UiLookup::Kind::Graphic: {
                     auto* g = static_cast<Graphic*>(comp);
-                    if (g->enabled()) out.push_back({g, canvas, sortingOrder, g->color(), true, true});
+                    if (g->enabled()) out.push_back({g, nullptr, g->color(), true});
                     break;
                 }
                 case UiLookup::Kind::Canvas:
@@ -119,7 +118,7 @@ struct Canvas::Walk {
             CanvasGraphic& item = out[i];
             item.color = multiply(item.color, tint);
             item.color.a *= state.alpha;
-            item.isInteractable = state.isInteractable;
+            item.rect = rect;
             item.isBlockingRaycasts = state.isBlockingRaycasts;
         }
         Transform* t = go->transform();
@@ -136,10 +135,6 @@ struct Canvas::Walk {
     }
 };
 
-const std::vector<Canvas*>& Canvas::allCanvases() {
-    return enabledCanvases;
-}
-
 std::vector<CanvasGraphic> Canvas::graphicsInDrawOrder() {
     struct SortRoot {
         Canvas* canvas;
@@ -147,21 +142,21 @@ std::vector<CanvasGraphic> Canvas::graphicsInDrawOrder() {
         std::vector<int> path;
     };
     std::vector<SortRoot> roots;
-    for (Canvas* c : enabledCanvases)
+    for (Canvas* c : enabledCanvases.list())
         if (c->isSortingRoot()) roots.push_back({c, c->order, hierarchyPath(c->transform())});
     std::stable_sort(roots.begin(), roots.end(), [](const SortRoot& a, const SortRoot& b) {
         return a.order != b.order ? a.order < b.order : a.path < b.path;
     });
     std::vector<CanvasGraphic> out;
     for (const SortRoot& r : roots) {
-        Walk walk{r.canvas, r.order, out};
+        Walk walk{out};
         walk.visit(r.canvas->gameObject(), true, groupsAt(r.canvas->transform()->parent()), Rect{});
     }
     return out;
 }
 
 void Canvas::forceUpdateCanvases() {
-    for (Canvas* c : enabledCanvases) c->rectTransform()->refresh();
+    for (Canvas* c : enabledCanvases.list()) c->rectTransform()->refresh();
 }
 
 Canvas* Canvas::parentCanvas() const {
@@ -177,16 +172,6 @@ Canvas* Canvas::rootCanvas() const {
     const Canvas* c = this;
     while (Canvas* p = c->parentCanvas()) c = p;
     return const_cast<Canvas*>(c);
-}
-
-int Canvas::renderOrder() const {
-    const Canvas* c = this;
-    while (!c->isOverridingSorting) {
-        Canvas* p = c->parentCanvas();
-        if (!p) break;
-        c = p;
-    }
-    return c->order;
 }
 
 float Canvas::scaleFactor() const {
@@ -205,10 +190,10 @@ void Canvas::awake() {
 }
 
 void Canvas::onEnable() {
-    enabledCanvases.push_back(this);
+    enabledCanvases.add(this, registrySlot);
 }
 void Canvas::onDisable() {
-    std::erase(enabledCanvases, this);
+    enabledCanvases.remove(this, registrySlot);
 }
 
 void Canvas::update() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/OrderedRegistry.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -22,20 +23,16 @@ class RectTransform;
 // A graphic as it is drawn, in the state its canvas groups and button give it.
 struct CanvasGraphic {
     Graphic* graphic = nullptr;
-    // The canvas it sorts with: a root canvas, or a nested one that overrides sorting.
-    Canvas* canvas = nullptr;
-    int sortingOrder = 0;
+    // Its element, laid out by the walk that listed it (none: the object has no RectTransform).
+    RectTransform* rect = nullptr;
     // Its colour with the canvas groups' alpha and its button's tint applied.
     Color color;
-    // Whether the canvas groups above let it be interacted with and hit by the pointer.
-    bool isInteractable = true;
+    // Whether the canvas groups above let the pointer hit it.
     bool isBlockingRaycasts = true;
 };
 
 class Canvas : public Cloneable<Canvas> {
 public:
-    // Every enabled canvas of an active object, in the order they were enabled.
-    static const std::vector<Canvas*>& allCanvases();
     // Every enabled graphic of every canvas, back to front.
     static std::vector<CanvasGraphic> graphicsInDrawOrder();
     // Lays out every canvas now.
@@ -46,8 +43,6 @@ public:
     // A nested canvas with this set sorts on its own, by its own sorting order.
     bool overrideSorting() const { return isOverridingSorting; }
     void setOverrideSorting(bool value) { isOverridingSorting = value; }
-    // The order this canvas draws in: its own if it sorts on its own, else its parent canvas's.
-    int renderOrder() const;
     // Whether it sorts on its own: a root canvas, or a nested one overriding the sorting.
     bool isSortingRoot() const { return isRootCanvas() || isOverridingSorting; }
 
@@ -70,6 +65,8 @@ protected:
     void update() override;
 
 private:
+    // Its place among the enabled ones.
+    RegistrySlot registrySlot;
     struct Walk;
     Canvas* parentCanvas() const;
 

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/OrderedRegistry.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Input.h"
@@ -12,7 +13,7 @@
 namespace engine {
 
 namespace {
-std::vector<EventSystem*> enabledSystems;
+OrderedRegistry<EventSystem> enabledSystems;
 ProcessState::Registrar resetSystems([] { enabledSystems.clear(); });
 
 bool isListening(const Component* c) {
@@ -50,30 +51,17 @@ GameObject* hitObject(Vec2 position) {
 }  // namespace
 
 EventSystem* EventSystem::current() {
-    return enabledSystems.empty() ? nullptr : enabledSystems.back();
-}
-
-std::vector<Graphic*> EventSystem::raycastAll(Vec2 screenPoint) {
-    return hits(screenPoint, false);
+    return enabledSystems.list().empty() ? nullptr : enabledSystems.list().back();
 }
 
 Graphic* EventSystem::raycast(Vec2 screenPoint) {
-    std::vector<Graphic*> found = hits(screenPoint, true);
-    return found.empty() ? nullptr : found.front();
-}
-
-std::vector<Graphic*> EventSystem::hits(Vec2 screenPoint, bool isTopOnly) {
     // Drawing order lays every element out, so the hit tests can take the layout as it is.
     std::vector<CanvasGraphic> drawn = Canvas::graphicsInDrawOrder();
-    std::vector<Graphic*> found;
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
         if (!it->isBlockingRaycasts || !it->graphic->raycastTarget()) continue;
-        const RectTransform* rect = UiLookup::find<RectTransform>(it->graphic->gameObject());
-        if (!rect || !rect->hitTest(screenPoint)) continue;
-        found.push_back(it->graphic);
-        if (isTopOnly) break;
+        if (it->rect && it->rect->hitTest(screenPoint)) return it->graphic;
     }
-    return found;
+    return nullptr;
 }
 
 bool EventSystem::isPointerOverUI() {
@@ -81,11 +69,11 @@ bool EventSystem::isPointerOverUI() {
 }
 
 void EventSystem::onEnable() {
-    enabledSystems.push_back(this);
+    enabledSystems.add(this, registrySlot);
 }
 
 void EventSystem::onDisable() {
-    std::erase(enabledSystems, this);
+    enabledSystems.remove(this, registrySlot);
     isPressing = false;
     pressTarget = nullptr;
     clickTarget = nullptr;

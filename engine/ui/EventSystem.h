@@ -13,6 +13,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/OrderedRegistry.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -51,9 +52,7 @@ class EventSystem : public Cloneable<EventSystem> {
 public:
     static EventSystem* current();
 
-    // The raycast-target graphics under a screen point that the pointer can hit, top-most first.
-    static std::vector<Graphic*> raycastAll(Vec2 screenPoint);
-    // The top-most of them, or null.
+    // The top-most raycast-target graphic under a screen point that the pointer can hit, or null.
     static Graphic* raycast(Vec2 screenPoint);
     // Whether the pointer is over a graphic it can hit.
     static bool isPointerOverUI();
@@ -67,7 +66,8 @@ protected:
     void update() override;
 
 private:
-    static std::vector<Graphic*> hits(Vec2 screenPoint, bool isTopOnly);
+    // Its place among the enabled ones.
+    RegistrySlot registrySlot;
     void press(Vec2 position);
     void release(Vec2 position);
 

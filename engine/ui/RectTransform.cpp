@@ -203,6 +203,10 @@ Rect RectTransform::rect() const {
 
 std::array<Vec3, 4> RectTransform::worldCorners() const {
     refresh();
+    return laidOutCorners();
+}
+
+std::array<Vec3, 4> RectTransform::laidOutCorners() const {
     const Mat4& m = transform()->localToWorldMatrix();
     const Rect& r = currentRect;
     return {math::transformPoint(m, {r.xMin(), r.yMin(), 0.f}),

@@ -56,6 +56,11 @@ public:
     // Brings this element (and what it depends on) up to date now.
     void refresh() const;
 
+    // rect() and worldCorners() as the last layout left them, for readers that come right after
+    // Canvas::graphicsInDrawOrder() has laid every element out.
+    const Rect& laidOutRect() const { return currentRect; }
+    std::array<Vec3, 4> laidOutCorners() const;
+
 protected:
     void awake() override { refresh(); }
     // Keeps the world position when asked to, else the anchored position in the new parent.

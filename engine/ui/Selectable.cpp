@@ -28,10 +28,6 @@ bool Selectable::isInteractable() const {
     return true;
 }
 
-Color Selectable::currentTint() const {
-    return tintWith(isInteractable());
-}
-
 Color Selectable::tintWith(bool isGroupInteractable) const {
     if (transitionKind == SelectableTransition::None || !enabled()) return Color::white();
     if (!isGroupInteractable || !isInteractableFlag || !isActiveAndEnabled()) return tints.disabled;

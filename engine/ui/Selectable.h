@@ -35,9 +35,8 @@ public:
     void setTransition(SelectableTransition value) { transitionKind = value; }
     const SelectableColors& colors() const { return tints; }
     void setColors(const SelectableColors& value) { tints = value; }
-    // The tint the transition gives the graphic on this object now (white without one).
-    Color currentTint() const;
-    // The same when the canvas groups above do (or do not) allow interaction.
+    // The tint the transition gives the graphic on this object (white without one) when the
+    // canvas groups above do (or do not) allow interaction.
     Color tintWith(bool isGroupInteractable) const;
 
     void onPointerDown(const PointerEventData& data) override;

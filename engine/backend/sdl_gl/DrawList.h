@@ -132,8 +132,6 @@ struct DrawList {
     int height = 1;
     // Scaled game time, for the glow pulse.
     float time = 0.f;
-    // Colour of the frame before any camera draws (no camera: all there is).
-    Color background = Color::black();
     std::vector<CameraPass> cameras;
     // Back to front.
     std::vector<UiVertex> ui;

@@ -207,15 +207,15 @@ void DrawListBuilder::buildCamera(const Camera& camera, bool isFirst, CameraPass
 
 DrawListBuilder::Bin& DrawListBuilder::binFor(const std::shared_ptr<const Mesh>& mesh) {
     for (Bin& b : bins)
-        if (b.key == mesh.get()) return b;
+        if (b.mesh == mesh) return b;
+    // A bin left empty last frame takes the mesh, keeping its instance storage.
     for (Bin& b : bins) {
-        if (b.key == nullptr) {
-            b.key = mesh.get();
+        if (!b.mesh) {
             b.mesh = mesh;
             return b;
         }
     }
-    bins.push_back({mesh.get(), mesh, {}});
+    bins.push_back({mesh, {}});
     return bins.back();
 }
 
@@ -239,7 +239,6 @@ void DrawListBuilder::addMeshes(const Camera& camera, CameraPass& pass) {
     }
     for (Bin& b : bins) {
         if (b.instances.empty()) {
-            b.key = nullptr;
             b.mesh.reset();
             continue;
         }
@@ -356,10 +355,11 @@ void DrawListBuilder::buildUi(DrawList& out) {
     for (const CanvasGraphic& item : Canvas::graphicsInDrawOrder()) {
         if (item.color.a <= 0.f) continue;
         const Vec4 color = item.color.toVec4();
-        RectTransform* rt = item.graphic->rectTransform();
-        const Rect rect = rt->rect();
+        // The walk that listed the graphic has just laid its element out.
+        RectTransform* rt = item.rect ? item.rect : item.graphic->rectTransform();
+        const Rect rect = item.rect ? rt->laidOutRect() : rt->rect();
         if (rect.width <= 0.f || rect.height <= 0.f) continue;
-        const std::array<Vec3, 4> c = rt->worldCorners();
+        const std::array<Vec3, 4> c = item.rect ? rt->laidOutCorners() : rt->worldCorners();
         const Vec2 origin(c[0]);
         const Vec2 ex = (Vec2(c[3]) - origin) / rect.width;
         const Vec2 ey = (Vec2(c[1]) - origin) / rect.height;

@@ -36,7 +36,7 @@ public:
 
 private:
     struct Bin {
-        const Mesh* key = nullptr;
+        // None: free for the next mesh.
         std::shared_ptr<const Mesh> mesh;
         std::vector<MeshInstance> instances;
     };

@@ -71,7 +71,6 @@ bool FontAtlas::load(const std::filesystem::path& path, std::string* error) {
     descentPx = float(descent) * scale;
     lineGapPx = float(gap) * scale;
     font = std::move(data);
-    fontPath = path;
     glyphs.clear();
     return true;
 }

@@ -41,7 +41,6 @@ public:
     // False (with the reason) when the file cannot be read or is not a TrueType font.
     bool load(const std::filesystem::path& path, std::string* error = nullptr);
     bool isLoaded() const { return font != nullptr; }
-    const std::filesystem::path& path() const { return fontPath; }
 
     // The glyph of a code point, baked now if it is new; the font's missing-glyph box for
     // code points it lacks. Null only when no font is loaded.
@@ -66,7 +65,6 @@ private:
     struct FontData;
     bool place(int w, int h, int& x, int& y);
 
-    std::filesystem::path fontPath;
     std::unique_ptr<FontData> font;
     float scale = 1.f;
     float ascentPx = 0.f, descentPx = 0.f, lineGapPx = 0.f;

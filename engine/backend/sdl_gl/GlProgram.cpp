@@ -77,7 +77,7 @@ void GlProgram::use() const {
 }
 
 int GlProgram::location(const char* name) {
-    auto it = locations.find(name);
+    auto it = locations.find(std::string_view(name));
     if (it != locations.end()) return it->second;
     int loc = glGetUniformLocation(program, name);
     locations.emplace(name, loc);

@@ -1,6 +1,7 @@
 // GlProgram: a linked GLSL program and the locations of its uniforms.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,7 +21,6 @@ public:
     // Compiles and links; false with the compiler's log when it fails.
     bool build(ShaderDialect dialect, const ShaderSource& source, std::string_view name, std::string* error);
     void use() const;
-    unsigned id() const { return program; }
 
     void set(const char* name, int value);
     void set(const char* name, float value);
@@ -33,7 +33,12 @@ private:
     int location(const char* name);
 
     unsigned program = 0;
-    std::unordered_map<std::string, int> locations;
+    // Looked up by the name as given: a uniform set builds no string once its place is known.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> locations;
 };
 
 }  // namespace engine::sdl_gl

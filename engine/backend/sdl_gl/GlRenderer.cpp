@@ -206,7 +206,8 @@ void GlRenderer::draw(const DrawList& list, FontAtlas* font) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xff);
-    glClearColor(list.background.r, list.background.g, list.background.b, 1.f);
+    // Black before any camera draws (and all there is without a camera).
+    glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     for (const CameraPass& pass : list.cameras) s.drawCamera(list, pass);

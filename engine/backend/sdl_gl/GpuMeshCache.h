@@ -33,7 +33,6 @@ public:
     const GpuMesh& get(const std::shared_ptr<const Mesh>& mesh);
     // Frees the entries whose meshes were destroyed.
     void collect();
-    size_t size() const { return entries.size(); }
 
 private:
     struct Entry {

@@ -6,6 +6,8 @@
 #include <sys/types.h>
 #include <string>
 
+#include "engine/backend/sdl_gl/Window.h"
+
 namespace backendtest {
 
 class TestDisplay {
@@ -18,6 +20,8 @@ public:
     // Starts a private Xvfb and points DISPLAY at it; false with the reason.
     bool startPrivate(std::string* why);
     bool isPrivate() const { return pid > 0; }
+    // A window on $DISPLAY, else on a private Xvfb; null with every reason it failed.
+    engine::sdl_gl::Window* openWindow(const engine::sdl_gl::WindowConfig& config, std::string* why);
 
 private:
     pid_t pid = -1;

@@ -10,15 +10,7 @@ void WindowFixture::SetUp() {
     engine::sdl_gl::WindowConfig config;
     config.screenshotDir = shots->path();
     std::string why;
-    if (std::getenv("DISPLAY")) window = engine::sdl_gl::Window::open(config, &why);
-    if (!window) {
-        std::string xvfbWhy;
-        if (display.startPrivate(&xvfbWhy)) {
-            window = engine::sdl_gl::Window::open(config, &why);
-        } else {
-            why += (why.empty() ? "" : "; ") + xvfbWhy;
-        }
-    }
+    window = display.openWindow(config, &why);
     if (!window) GTEST_SKIP() << "no window can be opened: " << why;
 }
 
