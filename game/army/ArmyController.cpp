@@ -36,21 +36,28 @@ int64_t saturatingAdd(int64_t a, int64_t b) {
     return a + b;
 }
 
-bool isAliveSoldier(const Character* c) {
-    return c && c->gameObject()->activeInHierarchy() && !c->isDead;
-}
+}  // namespace
 
-MoveCharacterData* pendingRecordOf(std::vector<MoveCharacterData>& records, const engine::Transform* t,
-                                   size_t* index = nullptr) {
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (records[i].transform.get() == t) {
+MoveCharacterData* ArmyController::pendingRecordOf(const engine::Transform* t, size_t* index) {
+    for (size_t i = 0; i < moveCharactersData.size(); ++i) {
+        if (moveCharactersData[i].transform.get() == t) {
             if (index) *index = i;
-            return &records[i];
+            return &moveCharactersData[i];
         }
     }
     return nullptr;
 }
-}  // namespace
+
+bool ArmyController::mayTakeNumberChange() {
+    if (isBusy() || waitesOpponentStealedCharsCome) return false;
+    return !stealCheckMakesThiefWait();
+}
+
+void ArmyController::showWantedCountsAtOnce() {
+    formationNumActiveChars = formationNumActiveCharsWillBe;
+    for (size_t f = 0; f < allFormations.size(); ++f)
+        if (allFormations[f]) allFormations[f]->setForceNumActiveCharacters(formationNumActiveChars[f]);
+}
 
 bool ArmyController::IsAnyArmyControllerBusy() {
     for (const auto& a : AllArmyControllers)
@@ -103,7 +110,7 @@ Character* ArmyController::getMaxZAliveCharacter() const {
         if (!f) continue;
         for (const auto& ref : f->characters()) {
             Character* c = ref.get();
-            if (!isAliveSoldier(c)) continue;
+            if (!c || !c->isAlive()) continue;
             float z = c->transform()->position().z;
             if (!best || z > bestZ) {
                 best = c;
@@ -120,8 +127,7 @@ void ArmyController::initArmy() {
 }
 
 void ArmyController::onNumberChanged(bool force) {
-    if (isBusy() || waitesOpponentStealedCharsCome) return;
-    if (stealCheckMakesThiefWait()) return;
+    if (!mayTakeNumberChange()) return;
 
     int32_t n = playerNumber();
     int64_t rest = n;
@@ -147,9 +153,7 @@ void ArmyController::onNumberChanged(bool force) {
     optimizeFormations();
 
     if (force) {
-        formationNumActiveChars = formationNumActiveCharsWillBe;
-        for (size_t f = 0; f < allFormations.size(); ++f)
-            if (allFormations[f]) allFormations[f]->setForceNumActiveCharacters(formationNumActiveChars[f]);
+        showWantedCountsAtOnce();
     } else {
         walkOutLeavers(false);
         if (isRunningToBase) {
@@ -306,7 +310,7 @@ void ArmyController::centerCharactersInLine(bool force) {
                 if (!c) continue;
                 engine::Transform* t = c->transform();
                 size_t at = 0;
-                if (MoveCharacterData* record = pendingRecordOf(moveCharactersData, t, &at)) {
+                if (MoveCharacterData* record = pendingRecordOf(t, &at)) {
                     if (force) {
                         moveCharactersData.erase(moveCharactersData.begin() + std::ptrdiff_t(at));
                         t->setPosition(target);

@@ -102,6 +102,13 @@ protected:
     engine::Vec3 homePosition() const;
     // The steal check of a number change: true when this army is the thief and must wait.
     bool stealCheckMakesThiefWait();
+    // Whether a number change may be shown now: not busy, not waiting for stolen soldiers, and
+    // not a thief that has to wait for them.
+    bool mayTakeNumberChange();
+    // The wanted counts shown at once, without anyone walking.
+    void showWantedCountsAtOnce();
+    // The pending move record of the soldier at `t`, if any (and its index).
+    MoveCharacterData* pendingRecordOf(const engine::Transform* t, size_t* index = nullptr);
     // Soldiers above the wanted counts walk out; on an opponent's steal every leaver (or only
     // the last one per formation) is stolen.
     void walkOutLeavers(bool onlyLastLeaverStolen);

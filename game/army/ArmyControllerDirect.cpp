@@ -21,8 +21,7 @@ void ArmyControllerDirect::initArmy() {
 }
 
 void ArmyControllerDirect::onNumberChanged(bool force) {
-    if (isBusy() || waitesOpponentStealedCharsCome) return;
-    if (stealCheckMakesThiefWait()) return;
+    if (!mayTakeNumberChange()) return;
 
     int32_t n = playerNumber();
     int64_t cur = curPlayerNumber;
@@ -37,9 +36,7 @@ void ArmyControllerDirect::onNumberChanged(bool force) {
     }
 
     if (force) {
-        formationNumActiveChars = formationNumActiveCharsWillBe;
-        for (size_t f = 0; f < allFormations.size(); ++f)
-            if (allFormations[f]) allFormations[f]->setForceNumActiveCharacters(formationNumActiveChars[f]);
+        showWantedCountsAtOnce();
         curPlayerNumber = n;
         centerCharactersInLine(true);
         return;
@@ -57,12 +54,7 @@ void ArmyControllerDirect::onNumberChanged(bool force) {
         int32_t last = formationNumActiveCharsWillBe[stoppedIn] - 1;
         if (Character* c = soldierAt(stoppedIn, last)) {
             engine::Vec3 target = allFormations[stoppedIn]->getPlacePosition(last);
-            for (const MoveCharacterData& r : moveCharactersData) {
-                if (r.transform == c->transform()) {
-                    target = r.targetPos;
-                    break;
-                }
-            }
+            if (const MoveCharacterData* r = pendingRecordOf(c->transform())) target = r->targetPos;
             sendRunners(remainder, c, target, kFirstRunnerDelay);
         }
     }

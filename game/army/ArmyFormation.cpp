@@ -12,13 +12,6 @@
 
 namespace game {
 
-namespace {
-bool isAlive(const engine::Ref<Character>& ref) {
-    Character* c = ref.get();
-    return c && c->gameObject()->activeInHierarchy() && !c->isDead;
-}
-}  // namespace
-
 void ArmyFormation::init(Character* baseCharacter) {
     if (inited) return;
     inited = true;
@@ -102,12 +95,13 @@ void ArmyFormation::setForceNumActiveCharacters(int num) {
 }
 
 bool ArmyFormation::hasAliveCharacters() const {
-    return std::any_of(soldiers.begin(), soldiers.end(), isAlive);
+    return std::any_of(soldiers.begin(), soldiers.end(),
+                       [](const engine::Ref<Character>& c) { return c && c->isAlive(); });
 }
 
 void ArmyFormation::startCharactersCheers() {
     for (const auto& c : soldiers)
-        if (isAlive(c)) c->startCheers();
+        if (c && c->isAlive()) c->startCheers();
 }
 
 void ArmyFormation::startFight() {
@@ -118,7 +112,7 @@ void ArmyFormation::fixedUpdate() {
     if (!isFightStarted) return;
     float dt = engine::Time::fixedDeltaTime();
     for (const auto& c : soldiers)
-        if (isAlive(c)) c->updateMove(dt);
+        if (c && c->isAlive()) c->updateMove(dt);
 }
 
 void ArmyFormation::remapRefs(engine::RefRemap& map) {

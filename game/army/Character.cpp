@@ -15,6 +15,10 @@
 
 namespace game {
 
+bool Character::isAlive() const {
+    return gameObject()->activeInHierarchy() && !isDead;
+}
+
 namespace {
 engine::ProcessState::Registrar resetChars([] { Character::allChars.clear(); });
 

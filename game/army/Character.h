@@ -46,6 +46,8 @@ public:
 
     bool collectFeedbackIsActive() const { return collectFeedbackActive; }
     bool isMoving() const { return moving; }
+    // On the field: shown and not dead.
+    bool isAlive() const;
 
     virtual void kill();
     // Starts the fight run after `delayStartMove` seconds.

@@ -7,13 +7,8 @@
 namespace game {
 
 engine::GameObject* SceneObjectHelper::getChildByName(const engine::GameObject* obj, std::string_view name) {
-    if (!obj) return nullptr;
-    engine::Transform* t = obj->transform();
-    for (int i = 0; i < t->childCount(); ++i) {
-        engine::GameObject* child = t->child(i)->gameObject();
-        if (child->name() == name) return child;
-    }
-    return nullptr;
+    engine::Transform* child = obj ? obj->transform()->find(name) : nullptr;
+    return child ? child->gameObject() : nullptr;
 }
 
 engine::GameObject* SceneObjectHelper::getSceneObjectByName(std::string_view name) {

@@ -52,8 +52,7 @@ void ABTest::setupVariant() {
         StoredSettings::setInt(kIndexKey, abTestId);
         StoredSettings::save();
     }
-    Services::gameAnalytics().configureBuild(baseAnalyticsVersion + "." +
-                                             std::to_string(int64_t(abTestId) + 1));
+    Services::gameAnalytics().configureBuild(trackingVersion());
 }
 
 bool ABTest::active() {
@@ -69,8 +68,11 @@ const ABTestSetting* ABTest::curABTestSetting() {
 }
 
 std::string ABTest::GetTrackingVersion() {
-    if (!instance) return "";
-    return instance->baseAnalyticsVersion + "." + std::to_string(int64_t(instance->abTestId) + 1);
+    return instance ? instance->trackingVersion() : "";
+}
+
+std::string ABTest::trackingVersion() const {
+    return baseAnalyticsVersion + "." + std::to_string(int64_t(abTestId) + 1);
 }
 
 void ABTest::nextABTest() {

@@ -36,6 +36,8 @@ protected:
 
 private:
     void setupVariant();
+    // The build text the analytics get: the base version and the variant number from 1.
+    std::string trackingVersion() const;
     int abTestId = 0;
 };
 

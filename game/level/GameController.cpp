@@ -58,11 +58,9 @@ AnalyticsParams levelParams() {
 }
 
 void reportLevelFinish(const char* result, bool isProgressInteger, int timeSeconds) {
-    AnalyticsParams params = {{"level_number", GameSettings::curLevel()},
-                              {"result", std::string(result)},
-                              {"level_name", GameSettings::GetLevelStrAnalytics()},
-                              {"level_count", GameSettings::numLevelsStart()},
-                              {"level_loop", GameSettings::LevelsLoops()}};
+    // The start's parameters with the result after the level number.
+    AnalyticsParams params = levelParams();
+    params.insert(params.begin() + 1, {"result", std::string(result)});
     if (isProgressInteger) {
         params.emplace_back("progress", 100);
     } else {

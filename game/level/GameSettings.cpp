@@ -18,6 +18,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "game/common/ArrayTools.h"
 #include "game/common/SceneObjectHelper.h"
+#include "game/duel/CardOperation.h"
 #include "game/level/GameController.h"
 #include "game/level/LevelObject.h"
 #include "game/services/Services.h"
@@ -42,12 +43,6 @@ engine::ProcessState::Registrar resetStatics([] {
     GameSettings::_numKeys = -1;
     GameSettings::inchesToCentimeters = 2.54f;
 });
-
-// Sums that would leave the 32-bit range stay at its ends.
-int saturatingAdd(int a, int b) {
-    int64_t s = int64_t(a) + int64_t(b);
-    return int(std::clamp<int64_t>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 int cached(int& cache, const char* key, int defaultValue) {
     if (cache == -1) cache = StoredSettings::getInt(key, defaultValue);
@@ -170,7 +165,7 @@ int GameSettings::chooseLevelData() {
 
     int pick;
     if (!candidates.empty()) {
-        pick = candidates[size_t(engine::Random::range(0, int(candidates.size())))];
+        pick = ArrayTools::getRandomItem(candidates);
     } else if (n > startLevelRepeatsInLoop) {
         // Too few records for the blocked window: the one played least recently.
         auto lastSeen = [&](int idx) {
@@ -249,7 +244,7 @@ void GameSettings::setNumLevelsStart(int value) {
     writeThrough(_numLevelsStart, "NumLevelsStart", value);
 }
 void GameSettings::addLevelComplete() {
-    setCurLevel(saturatingAdd(curLevel(), 1));
+    setCurLevel(CardOperation::saturatingAdd(curLevel(), 1));
 }
 
 int GameSettings::LevelsLoops() {
@@ -282,7 +277,7 @@ void GameSettings::setMoney(int value) {
     writeThrough(_numMoney, "x_NumMoney", value);
 }
 void GameSettings::AddMoney(int num) {
-    setMoney(std::max(0, saturatingAdd(Money(), num)));
+    setMoney(std::max(0, CardOperation::saturatingAdd(Money(), num)));
 }
 void GameSettings::RemoveMoney(int num) {
     AddMoney(num == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -num);
@@ -295,10 +290,10 @@ void GameSettings::setNumKeys(int value) {
     writeThrough(_numKeys, "NumKeys", value);
 }
 void GameSettings::AddKeys(int num) {
-    setNumKeys(saturatingAdd(NumKeys(), num));
+    setNumKeys(CardOperation::saturatingAdd(NumKeys(), num));
 }
 void GameSettings::RemoveKey() {
-    setNumKeys(saturatingAdd(NumKeys(), -1));
+    setNumKeys(CardOperation::saturatingAdd(NumKeys(), -1));
 }
 
 void GameSettings::GotoLevel(int level, bool noFade) {

@@ -58,15 +58,7 @@ TEST_F(CardsTableTest, TiltsCardsThatRestOnOthers) {
     useLevel(dueltest::level({"+1 | +2^1"}));
     first = makePlayer<RecordingPlayer>("First", true);
     second = makePlayer<RecordingPlayer>("Second");
-    GameObject* go = GameObject::create("Table");
-    go->setActive(false);
-    GameObject::create("DeckPos", go->transform());
-    GameObject::create("DealPos", go->transform());
-    auto* mode = go->addComponent<game::CardsMode>();
-    mode->players = {first, second};
-    mode->cardOnTopRot = 10.f;
-    go->setActive(true);
-    table = mode;
+    buildBareTable<game::CardsMode>(first, second, [](game::CardsMode* m) { m->cardOnTopRot = 10.f; });
     EXPECT_NEAR(math::angle(card(0, "+2")->dealRot, math::identity()), 10.f, 0.01f);
     EXPECT_NEAR(math::angle(card(0, "+1")->dealRot, math::identity()), 0.f, 0.01f);
     EXPECT_NEAR(
@@ -127,15 +119,7 @@ TEST_F(CardsTableTest, ReplacesX1WhenAsked) {
     useLevel(dueltest::level({"x1 X1 x2"}));
     first = makePlayer<RecordingPlayer>("First", true);
     second = makePlayer<RecordingPlayer>("Second");
-    GameObject* go = GameObject::create("Table");
-    go->setActive(false);
-    GameObject::create("DeckPos", go->transform());
-    GameObject::create("DealPos", go->transform());
-    auto* mode = go->addComponent<game::CardsMode>();
-    mode->players = {first, second};
-    mode->x1ReplaceOperation = "+1";
-    go->setActive(true);
-    table = mode;
+    buildBareTable<game::CardsMode>(first, second, [](game::CardsMode* m) { m->x1ReplaceOperation = "+1"; });
     EXPECT_EQ(table->deals[0].cards[0]->operation, "+1");
     EXPECT_EQ(table->deals[0].cards[1]->operation, "+1");
     EXPECT_EQ(table->deals[0].cards[2]->operation, "x2");

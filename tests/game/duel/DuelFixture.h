@@ -93,9 +93,11 @@ protected:
         ai = table->players[1]->gameObject()->getComponent<game::AICardPlayer>();
     }
 
-    // A table with "DeckPos" and "DealPos" and the given players, entry 0 first.
+    // A table with "DeckPos" and "DealPos" and the given players, entry 0 first; `configure`
+    // sets the table up further before it wakes.
     template <class Mode = HeldCardsMode>
-    Mode* buildBareTable(game::BaseCardsPlayer* first, game::BaseCardsPlayer* second) {
+    Mode* buildBareTable(game::BaseCardsPlayer* first, game::BaseCardsPlayer* second,
+                         const std::function<void(Mode*)>& configure = {}) {
         engine::GameObject* go = engine::GameObject::create("Table");
         go->setActive(false);
         engine::GameObject* deck = engine::GameObject::create("DeckPos", go->transform());
@@ -103,6 +105,7 @@ protected:
         engine::GameObject::create("DealPos", go->transform());
         auto* mode = go->addComponent<Mode>();
         mode->players = {first, second};
+        if (configure) configure(mode);
         go->setActive(true);
         table = mode;
         return mode;

@@ -229,8 +229,7 @@ TEST_F(GameSceneLayoutTest, TheCoinFlipOverlayFitsThePortraitScreenWithoutOverla
     // The whole game scene: every label on its plaque, the coin's letters on its faces.
     EXPECT_EQ(screenstest::labelsOffTheirPlaque(), std::vector<std::string>{});
     auto rectOf = [](GameObject* go) {
-        auto c = go->getComponent<engine::RectTransform>()->worldCorners();
-        return engine::Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+        return RectTransformExtensions::getWorldRect(go->getComponent<engine::RectTransform>());
     };
     GameObject* overlay = draw->overlay->gameObject();
     GameObject* title =

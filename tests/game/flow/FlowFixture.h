@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/common/RectTransformExtensions.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
@@ -115,8 +116,8 @@ protected:
 
     // The centre of a UI element in screen pixels.
     static engine::Vec2 centreOf(engine::GameObject* go) {
-        auto corners = go->getComponent<engine::RectTransform>()->worldCorners();
-        return {(corners[0].x + corners[2].x) / 2.f, (corners[0].y + corners[2].y) / 2.f};
+        return game::RectTransformExtensions::getWorldRect(go->getComponent<engine::RectTransform>())
+            .center();
     }
 
     testsupport::TestRuntime rt;
