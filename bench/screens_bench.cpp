@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
+#include "game/content/GameScenes.h"
 #include "game/content/ScreensContent.h"
 #include "game/ui/GameStartLoadingOverlay.h"
 #include "game/ui/UIManager.h"
@@ -15,7 +16,7 @@ namespace {
 using namespace engine;
 
 void registerScreensScene() {
-    SceneManager::registerScene(1, "game", "scenes/game", [](SceneBuild& b) {
+    SceneManager::registerScene(game::GameScenes::kGame, "game", "scenes/game", [](SceneBuild& b) {
         b.step([] {
             game::ScreensContent::buildSceneObjects(game::GameContent::get(), game::AssetLibrary::get());
         });
@@ -26,7 +27,7 @@ void BM_BuildAndActivateGameScreens(benchmark::State& state) {
     Runtime& rt = Runtime::boot({});
     registerScreensScene();
     for (auto _ : state) {
-        SceneManager::loadScene(1);
+        SceneManager::loadScene(game::GameScenes::kGame);
         rt.frame();
     }
     Runtime::shutdown(false);
@@ -37,7 +38,7 @@ BENCHMARK(BM_BuildAndActivateGameScreens)->Unit(benchmark::kMicrosecond);
 void BM_FrameWithIdleScreens(benchmark::State& state) {
     Runtime& rt = Runtime::boot({});
     registerScreensScene();
-    SceneManager::loadScene(1);
+    SceneManager::loadScene(game::GameScenes::kGame);
     rt.runFrames(2);
     game::GameStartLoadingOverlay::Deactivate();
     rt.runFrames(3);

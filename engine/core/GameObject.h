@@ -56,6 +56,12 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
+    // The T this object has, else a new one.
+    template <class T>
+    T* getOrAddComponent() {
+        T* t = getComponent<T>();
+        return t ? t : addComponent<T>();
+    }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;

@@ -23,6 +23,7 @@
 #include "game/ui/LoadingSceneController.h"
 #include "game/ui/MobileTopOffsetUI.h"
 #include "game/ui/ReviveScreen.h"
+#include "game/ui/ScreenChangeOverlay.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/StartScreen.h"
 #include "game/ui/UIManager.h"
@@ -67,8 +68,6 @@ constexpr int kResultOrder = 40;
 constexpr int kSettingsOrder = 50;
 constexpr int kConsentOrder = 60;
 constexpr int kCoverOrder = 100;
-// Transition overlays draw above every screen.
-constexpr int kFaderOrder = 1000;
 
 using ui_parts::element;
 using ui_parts::kCenter;
@@ -303,7 +302,7 @@ void buildStartupCover() {
 }  // namespace
 
 void ScreensContent::buildTemplates(AssetLibrary& library) {
-    GameObject* fader = rootCanvas("LevelsChangeFader", kFaderOrder);
+    GameObject* fader = rootCanvas("LevelsChangeFader", ScreenChangeOverlay::kTransitionOrder);
     paint(fader, palette::ink, ImageShape::Rectangle, 0.f, true);
     fader->addComponent<engine::CanvasGroup>();
     engine::RectTransform* fill =

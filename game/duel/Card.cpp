@@ -39,8 +39,7 @@ void Card::init() {
     auto face = [&](const char* name) -> CardSetCont* {
         engine::GameObject* child = SceneObjectHelper::getChildByName(go, name);
         if (!child) return nullptr;
-        auto* set = child->getComponent<CardSetCont>();
-        return set ? set : child->addComponent<CardSetCont>();
+        return child->getOrAddComponent<CardSetCont>();
     };
     goodCardSet = face("GoodCardSet");
     badCardSet = face("BadCardSet");

@@ -45,6 +45,10 @@ public:
     static inline bool isFirstRun{true};
     static inline engine::Ref<GameSettings> instance;
     static inline engine::Ref<GameSettings> config;
+    // The template of the level-change overlay, or null without a configured store.
+    static engine::GameObject* levelsChangeFader() {
+        return config ? config->levelsChangeFaderPrefab.get() : nullptr;
+    }
     static inline int lastLevelDataSelectLevel{-1};
     static inline std::array<int, 30> lastPlayedLevelDataLevels;
     static inline int startLevelRepeatsInLoop{5};

@@ -61,14 +61,12 @@ void GameMap::awake() {
         mapHexesAreas.emplace_back(area);
 
     mouseHitRectTransforms.clear();
-    auto* own = gameObject()->getComponent<engine::RectTransform>();
-    for (engine::RectTransform* rect : gameObject()->getComponentsInChildren<engine::RectTransform>(true))
-        if (rect != own) mouseHitRectTransforms.emplace_back(rect);
-    for (size_t i = mouseHitRectTransforms.size(); i-- > 0;) {
-        auto* graphic = engine::UiLookup::find<engine::Graphic>(mouseHitRectTransforms[i]->gameObject());
-        if (!graphic || !graphic->raycastTarget())
-            mouseHitRectTransforms.erase(mouseHitRectTransforms.begin() + std::ptrdiff_t(i));
-    }
+    RectTransformExtensions::appendDescendantRects(gameObject(), mouseHitRectTransforms);
+    // Only what takes taps counts here.
+    std::erase_if(mouseHitRectTransforms, [](const engine::Ref<engine::RectTransform>& rect) {
+        auto* graphic = engine::UiLookup::find<engine::Graphic>(rect->gameObject());
+        return !graphic || !graphic->raycastTarget();
+    });
 }
 
 void GameMap::lateUpdate() {
@@ -159,10 +157,7 @@ void GameMap::routeClick() {
 }
 
 bool GameMap::isUIClick() const {
-    for (const auto& rect : mouseHitRectTransforms)
-        if (rect && rect->gameObject()->activeInHierarchy() && RectTransformExtensions::hitsMouse(rect.get()))
-            return true;
-    return false;
+    return RectTransformExtensions::anyShownHitsMouse(mouseHitRectTransforms);
 }
 
 void GameMap::clearSaves() {

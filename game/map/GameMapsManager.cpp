@@ -1,4 +1,5 @@
 #include "game/map/GameMapsManager.h"
+#include "game/content/GameScenes.h"
 
 #include <string>
 
@@ -49,7 +50,7 @@ void flushMapSaves() {
 }  // namespace
 
 void GameMapsManager::Open(bool isFromGame) {
-    if (SceneManager::scenePathByBuildIndex(kMapSceneIndex).empty()) {
+    if (SceneManager::scenePathByBuildIndex(GameScenes::kMap).empty()) {
         // Waiting for a map that can never load would hold the level's start for ever.
         engine::Log::error("The world map scene (build index 2) is not in the build settings");
         return;
@@ -59,10 +60,10 @@ void GameMapsManager::Open(bool isFromGame) {
     if (!onSceneLoadedAdded) {
         SceneManager::sceneLoaded().add([](engine::Scene s, engine::LoadSceneMode) { onSceneLoaded(s); });
         SceneManager::sceneUnloaded().add([](engine::Scene s) { onSceneUnloaded(s); });
-        mapScenePath = SceneManager::scenePathByBuildIndex(kMapSceneIndex);
+        mapScenePath = SceneManager::scenePathByBuildIndex(GameScenes::kMap);
         onSceneLoadedAdded = true;
     }
-    SceneManager::loadScene(kMapSceneIndex, engine::LoadSceneMode::Additive);
+    SceneManager::loadScene(GameScenes::kMap, engine::LoadSceneMode::Additive);
 }
 
 void GameMapsManager::onSceneLoaded(engine::Scene scene) {
@@ -75,7 +76,7 @@ void GameMapsManager::onSceneUnloaded(engine::Scene scene) {
     if (scene.path() != mapScenePath) return;
     if (wasOpenFromGame) {
         wasOpenFromGame = false;
-        SceneManager::loadScene(kGameSceneIndex);
+        SceneManager::loadScene(GameScenes::kGame);
     }
     ScreenChangeOverlay::FadeOut(nullptr);
 }
@@ -183,8 +184,7 @@ void GameMapsManager::onDestroy() {
 void GameMapsManager::close() {
     if (isClosing) return;
     isClosing = true;
-    engine::GameObject* fader =
-        GameSettings::config ? GameSettings::config->levelsChangeFaderPrefab.get() : nullptr;
+    engine::GameObject* fader = GameSettings::levelsChangeFader();
     engine::Ref<GameMapsManager> self(this);
     ScreenChangeOverlay::FadeIn(
         [self] {

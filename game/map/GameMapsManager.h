@@ -42,8 +42,6 @@ public:
     // Map writes not yet flushed to disk.
     static inline bool isMapSavePending{false};
 
-    static constexpr int kMapSceneIndex = 2;
-    static constexpr int kGameSceneIndex = 1;
     static constexpr const char* kMapIdxKey = "curGameMapIdx";
 
     // Loads the map scene on top of the current scene.

@@ -1,8 +1,5 @@
 #include "game/services/Services.h"
 
-#include <fstream>
-
-#include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "game/services/AnalyticsLog.h"
 #include "game/services/LocalClients.h"

@@ -8,28 +8,25 @@
 #include "engine/ui/Image.h"
 #include "game/level/GameSettings.h"
 #include "game/ui/Fader.h"
+#include "game/ui/ScreenChangeOverlay.h"
 
 namespace game {
 
 namespace {
 engine::ProcessState::Registrar resetFade([] { FadeEffectSceneLoad::areWeFading = false; });
-
-// Above every screen of the game.
-constexpr int kOverlaySortingOrder = 1000;
 }  // namespace
 
 engine::GameObject* FadeEffectSceneLoad::buildOverlay() {
-    engine::GameObject* prefab =
-        GameSettings::config ? GameSettings::config->levelsChangeFaderPrefab.get() : nullptr;
+    engine::GameObject* prefab = GameSettings::levelsChangeFader();
     if (prefab) {
         engine::GameObject* copy = engine::Object::instantiate(prefab);
         copy->setActive(true);
         copy->addComponent<Fader>();
-        if (!copy->getComponent<engine::CanvasGroup>()) copy->addComponent<engine::CanvasGroup>();
+        copy->getOrAddComponent<engine::CanvasGroup>();
         return copy;
     }
     engine::GameObject* go = engine::GameObject::create("Fader");
-    go->addComponent<engine::Canvas>()->setSortingOrder(kOverlaySortingOrder);
+    go->addComponent<engine::Canvas>()->setSortingOrder(ScreenChangeOverlay::kTransitionOrder);
     go->addComponent<Fader>();
     go->addComponent<engine::CanvasGroup>();
     go->addComponent<engine::Image>();

@@ -1,4 +1,5 @@
 #include "game/ui/Fader.h"
+#include "game/common/RectTransformExtensions.h"
 
 #include <algorithm>
 
@@ -17,13 +18,8 @@
 namespace game {
 
 void Fader::awake() {
-    if (progressFill) return;
-    engine::GameObject* bar = SceneObjectHelper::getChildByName(gameObject(), "ProgressFill");
-    auto* fill = SceneObjectHelper::getChildComponentByName<engine::RectTransform>(bar, "Fill");
-    if (!fill) return;
-    progressFill = fill;
-    initProgressFillWidth = fill->rect().width;
-    fill->setSizeWithCurrentAnchors(0, 0.f);
+    if (!progressFill)
+        progressFill = RectTransformExtensions::takeProgressFill(gameObject(), initProgressFillWidth);
 }
 
 void Fader::onEnable() {
@@ -102,7 +98,7 @@ void Fader::onSceneLoaded() {
 }
 
 void Fader::setBar(float fraction) {
-    if (progressFill) progressFill->setSizeWithCurrentAnchors(0, fraction * initProgressFillWidth);
+    RectTransformExtensions::setFillFraction(progressFill.get(), initProgressFillWidth, fraction);
 }
 
 void Fader::finish() {

@@ -12,8 +12,7 @@ constexpr float kFadeSeconds = 0.3f;
 }
 
 engine::CanvasGroup* FadingWindow::canvasGroup() {
-    auto* group = getComponent<engine::CanvasGroup>();
-    return group ? group : gameObject()->addComponent<engine::CanvasGroup>();
+    return gameObject()->getOrAddComponent<engine::CanvasGroup>();
 }
 
 void FadingWindow::activate(bool animateFade, Callback callback) {

@@ -1,4 +1,6 @@
 #include "game/ui/LoadingSceneController.h"
+#include "game/common/RectTransformExtensions.h"
+#include "game/content/GameScenes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +14,6 @@
 namespace game {
 
 namespace {
-constexpr int kGameScene = 1;
 // The frame of the scene's life in which the game scene starts loading.
 constexpr int kLoadFrame = 10;
 }  // namespace
@@ -20,12 +21,7 @@ constexpr int kLoadFrame = 10;
 void LoadingSceneController::awake() {
     if (progressFill) return;
     engine::GameObject* ui = SceneObjectHelper::getSceneObjectByName("UI");
-    engine::GameObject* bar = SceneObjectHelper::getChildByName(ui, "ProgressFill");
-    auto* fill = SceneObjectHelper::getChildComponentByName<engine::RectTransform>(bar, "Fill");
-    if (!fill) return;
-    progressFill = fill;
-    initProgressFillWidth = fill->rect().width;
-    fill->setSizeWithCurrentAnchors(0, 0.f);
+    progressFill = RectTransformExtensions::takeProgressFill(ui, initProgressFillWidth);
 }
 
 void LoadingSceneController::update() {
@@ -33,13 +29,13 @@ void LoadingSceneController::update() {
     if (loadSceneAsync) {
         startCoroutine(loadRoutine());
     } else {
-        engine::SceneManager::loadScene(kGameScene);
+        engine::SceneManager::loadScene(GameScenes::kGame);
     }
 }
 
 engine::Coroutine LoadingSceneController::loadRoutine() {
     co_await engine::waitForSeconds(0.1f);
-    std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::loadSceneAsync(kGameScene);
+    std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::loadSceneAsync(GameScenes::kGame);
     if (!op) co_return;
     op->setAllowSceneActivation(false);
     for (;;) {
@@ -58,7 +54,7 @@ engine::Coroutine LoadingSceneController::loadRoutine() {
 }
 
 void LoadingSceneController::setFill(float fraction) {
-    if (progressFill) progressFill->setSizeWithCurrentAnchors(0, fraction * initProgressFillWidth);
+    RectTransformExtensions::setFillFraction(progressFill.get(), initProgressFillWidth, fraction);
 }
 
 void LoadingSceneController::remapRefs(engine::RefRemap& map) {

@@ -23,12 +23,7 @@ engine::ProcessState::Registrar resetOverlay([] {
 });
 
 constexpr float kDefaultDuration = 0.4f;
-// Above every screen of the game.
-constexpr int kOverlaySortingOrder = 1000;
 
-engine::Canvas* canvasAtRoot(const engine::GameObject* go) {
-    return go->getComponent<engine::Canvas>();
-}
 }  // namespace
 
 void OverlayFader::startFadeIn(Callback onEnd) {
@@ -74,21 +69,20 @@ void OverlayFader::remapRefs(engine::RefRemap& map) {
 
 OverlayFader* ScreenChangeOverlay::buildOverlay(engine::Color col, engine::GameObject* faderPrefab) {
     engine::GameObject* root = nullptr;
-    if (faderPrefab && canvasAtRoot(faderPrefab)) {
+    OverlayFader* fader = nullptr;
+    if (faderPrefab && faderPrefab->getComponent<engine::Canvas>()) {
         root = engine::Object::instantiate(faderPrefab);
-        root->addComponent<OverlayFader>();
+        fader = root->addComponent<OverlayFader>();
     } else {
         root = engine::GameObject::create("ScreenChangeOverlay");
-        root->addComponent<OverlayFader>();
-        root->addComponent<engine::Canvas>()->setSortingOrder(kOverlaySortingOrder);
+        fader = root->addComponent<OverlayFader>();
+        root->addComponent<engine::Canvas>()->setSortingOrder(kTransitionOrder);
         root->addComponent<engine::Image>()->setColor(col);
         if (faderPrefab) engine::Object::instantiate(faderPrefab, root->transform())->setActive(true);
     }
-    auto* group = root->getComponent<engine::CanvasGroup>();
-    if (!group) group = root->addComponent<engine::CanvasGroup>();
+    auto* group = root->getOrAddComponent<engine::CanvasGroup>();
     group->setAlpha(0.f);
     engine::SceneManager::dontDestroyOnLoad(root);
-    OverlayFader* fader = root->getComponent<OverlayFader>();
     fader->canvasGroup = group;
     // Templates are kept inactive; the copy must run.
     root->setActive(true);

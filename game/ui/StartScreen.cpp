@@ -22,10 +22,8 @@ void StartScreen::awake() {
 }
 
 void StartScreen::start() {
-    auto* own = getComponent<engine::RectTransform>();
     mouseHitRectTransforms.clear();
-    for (engine::RectTransform* r : gameObject()->getComponentsInChildren<engine::RectTransform>(true))
-        if (r != own) mouseHitRectTransforms.emplace_back(r);
+    RectTransformExtensions::appendDescendantRects(gameObject(), mouseHitRectTransforms);
 
     settingsBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), "SettingsBtn");
     if (settingsBtn) {
@@ -44,11 +42,7 @@ void StartScreen::update() {
 }
 
 bool StartScreen::isUIClick() const {
-    for (const auto& ref : mouseHitRectTransforms) {
-        const engine::RectTransform* r = ref.get();
-        if (r && r->gameObject()->activeInHierarchy() && RectTransformExtensions::hitsMouse(r)) return true;
-    }
-    return false;
+    return RectTransformExtensions::anyShownHitsMouse(mouseHitRectTransforms);
 }
 
 void StartScreen::remapRefs(engine::RefRemap& map) {

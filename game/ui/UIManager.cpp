@@ -1,4 +1,5 @@
 #include "game/ui/UIManager.h"
+#include "game/content/GameScenes.h"
 
 #include <string>
 
@@ -26,13 +27,11 @@ namespace tw = engine::tween;
 namespace {
 engine::ProcessState::Registrar resetHud([] { UIManager::current = nullptr; });
 
-constexpr int kGameScene = 1;
 constexpr const char* kMoneyPulseId = "MoneyAddAnim";
 
 // A readout with its own canvas draws above the rest of the HUD.
 void giveOwnCanvas(engine::GameObject* field) {
-    auto* canvas = field->getComponent<engine::Canvas>();
-    if (!canvas) canvas = field->addComponent<engine::Canvas>();
+    auto* canvas = field->getOrAddComponent<engine::Canvas>();
     canvas->setOverrideSorting(true);
     canvas->setSortingOrder(2);
 }
@@ -84,11 +83,8 @@ void UIManager::start() {
 
     mouseHitRectTransforms.clear();
     for (const auto* btn : {&ingameRestartBtn, &ingameHomeBtn}) {
-        engine::Button* b = btn->get();
-        if (!b) continue;
-        auto* own = b->getComponent<engine::RectTransform>();
-        for (engine::RectTransform* r : b->gameObject()->getComponentsInChildren<engine::RectTransform>(true))
-            if (r != own) mouseHitRectTransforms.emplace_back(r);
+        if (engine::Button* b = btn->get())
+            RectTransformExtensions::appendDescendantRects(b->gameObject(), mouseHitRectTransforms);
     }
 }
 
@@ -127,11 +123,7 @@ bool UIManager::IsUIClick() {
 }
 
 bool UIManager::isUIClick() const {
-    for (const auto& ref : mouseHitRectTransforms) {
-        const engine::RectTransform* r = ref.get();
-        if (r && r->gameObject()->activeInHierarchy() && RectTransformExtensions::hitsMouse(r)) return true;
-    }
-    return false;
+    return RectTransformExtensions::anyShownHitsMouse(mouseHitRectTransforms);
 }
 
 void UIManager::AnimateAddMoney() {
@@ -175,12 +167,11 @@ void UIManager::onIngameRestartClick() {
 void UIManager::onIngameHomeClick() {
     if (FadeEffectSceneLoad::IsFading() || ScreenChangeOverlay::IsAcive) return;
     onGameFinished(false);
-    engine::GameObject* fader =
-        GameSettings::config ? GameSettings::config->levelsChangeFaderPrefab.get() : nullptr;
+    engine::GameObject* fader = GameSettings::levelsChangeFader();
     ScreenChangeOverlay::FadeIn(
         [] {
             tw::killAll(false);
-            engine::SceneManager::loadScene(kGameScene);
+            engine::SceneManager::loadScene(GameScenes::kGame);
             ScreenChangeOverlay::FadeOut(nullptr);
         },
         fader);
