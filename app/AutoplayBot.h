@@ -26,7 +26,6 @@ public:
                    std::filesystem::path screenshotDir);
     bool isDone() const { return finished >= target; }
     int levelsPlayed() const { return finished; }
-    int levelsWon() const { return won; }
     void printSummary() const;
 
     void endFrame() override;

@@ -1,6 +1,4 @@
 // tallyfront: the game program.
-#include <cstdio>
-#include <iostream>
 
 #include "app/GameProgram.h"
 #include "app/ProgramOptions.h"

@@ -55,9 +55,9 @@ void BM_GameSceneReload(benchmark::State& state) {
         b.step([] {
             game::LevelFlowContent::buildProgressObjects(game::GameContent::get(), game::AssetLibrary::get());
         });
-        b.step([] { game::LevelFlowContent::buildEnvironment(game::GameContent::get()); });
+        b.step([] { game::LevelFlowContent::buildEnvironment(); });
         b.step([] {
-            game::LevelFlowContent::buildFlowObjects(game::GameContent::get(), game::AssetLibrary::get());
+            game::LevelFlowContent::buildFlowObjects(game::GameContent::get());
         });
     });
     int level = 1;

@@ -18,7 +18,7 @@ using namespace engine;
 void registerScreensScene() {
     SceneManager::registerScene(game::GameScenes::kGame, "game", "scenes/game", [](SceneBuild& b) {
         b.step([] {
-            game::ScreensContent::buildSceneObjects(game::GameContent::get(), game::AssetLibrary::get());
+            game::ScreensContent::buildSceneObjects();
         });
     });
 }

@@ -1,4 +1,5 @@
 #include "game/content/ArmyContent.h"
+#include "game/content/SceneParts.h"
 
 #include <memory>
 
@@ -21,6 +22,8 @@
 namespace game {
 
 namespace {
+
+using scene_parts::meshObject;
 
 using engine::Color;
 using engine::GameObject;
@@ -167,15 +170,6 @@ GameObject* soldierTemplate(const std::string& name, int type, bool isPlayer, co
     return go;
 }
 
-GameObject* part(GameObject* parent, const char* name, PrimitiveType mesh, const std::shared_ptr<Material>& m,
-                 Vec3 localPos, Vec3 localScale) {
-    GameObject* go = GameObject::create(name, parent->transform());
-    go->transform()->setLocalPosition(localPos);
-    go->transform()->setLocalScale(localScale);
-    go->addComponent<engine::MeshRenderer>(engine::Mesh::primitive(mesh))->setSharedMaterial(m);
-    return go;
-}
-
 // A pop of the side's colours where a soldier falls, about the soldier's size.
 void burstEffect(GameObject* parent, const char* name, const SidePalette& p) {
     GameObject* go = GameObject::create(name, parent->transform());
@@ -210,17 +204,20 @@ GameObject* armyBase(GameObject* army, bool isPlayer, const SidePalette& p) {
     auto stone = Material::create(MaterialKind::Lit, Color::hex(0xb3a896), "BaseWall");
     auto door = Material::create(MaterialKind::Lit, Color::hex(0x3b2a1c), "BaseGate");
     auto wood = Material::create(MaterialKind::Lit, Color::hex(0x6b4a2f), "BasePole");
-    part(base, "Platform", P::HexPrism, dark, Vec3(0.f, 0.15f, 0.f), Vec3(12.f, 0.3f, 12.f));
-    part(base, "Keep", P::Cube, stone, Vec3(0.f, 2.9f, -1.4f), Vec3(6.4f, 5.2f, 5.6f));
-    part(base, "Roof", P::Cube, team, Vec3(0.f, 5.9f, -1.4f), Vec3(7.2f, 0.9f, 6.4f));
-    part(base, "Gate", P::Cube, door, Vec3(0.f, 1.9f, 1.4f), Vec3(2.6f, 3.2f, 0.3f));
-    part(base, "Banner", P::Cube, team, Vec3(0.f, 4.4f, 1.45f), Vec3(2.2f, 1.4f, 0.12f));
+    meshObject("Platform", base->transform(), P::HexPrism, dark, Vec3(0.f, 0.15f, 0.f),
+               Vec3(12.f, 0.3f, 12.f));
+    meshObject("Keep", base->transform(), P::Cube, stone, Vec3(0.f, 2.9f, -1.4f), Vec3(6.4f, 5.2f, 5.6f));
+    meshObject("Roof", base->transform(), P::Cube, team, Vec3(0.f, 5.9f, -1.4f), Vec3(7.2f, 0.9f, 6.4f));
+    meshObject("Gate", base->transform(), P::Cube, door, Vec3(0.f, 1.9f, 1.4f), Vec3(2.6f, 3.2f, 0.3f));
+    meshObject("Banner", base->transform(), P::Cube, team, Vec3(0.f, 4.4f, 1.45f), Vec3(2.2f, 1.4f, 0.12f));
     for (float side : {-1.f, 1.f}) {
-        part(base, "Tower", P::Cylinder, stone, Vec3(side * 4.1f, 4.1f, -1.4f), Vec3(2.4f, 3.8f, 2.4f));
-        part(base, "TowerRoof", P::Sphere, team, Vec3(side * 4.1f, 8.2f, -1.4f), Vec3(2.9f, 2.f, 2.9f));
+        meshObject("Tower", base->transform(), P::Cylinder, stone, Vec3(side * 4.1f, 4.1f, -1.4f),
+                   Vec3(2.4f, 3.8f, 2.4f));
+        meshObject("TowerRoof", base->transform(), P::Sphere, team, Vec3(side * 4.1f, 8.2f, -1.4f),
+                   Vec3(2.9f, 2.f, 2.9f));
     }
-    part(base, "Pole", P::Cylinder, wood, Vec3(0.f, 8.f, -1.4f), Vec3(0.2f, 1.7f, 0.2f));
-    part(base, "Flag", P::Cube, team, Vec3(0.f, 9.1f, -0.5f), Vec3(0.1f, 1.2f, 1.8f));
+    meshObject("Pole", base->transform(), P::Cylinder, wood, Vec3(0.f, 8.f, -1.4f), Vec3(0.2f, 1.7f, 0.2f));
+    meshObject("Flag", base->transform(), P::Cube, team, Vec3(0.f, 9.1f, -0.5f), Vec3(0.1f, 1.2f, 1.8f));
     return base;
 }
 

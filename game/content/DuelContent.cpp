@@ -1,4 +1,5 @@
 #include "game/content/DuelContent.h"
+#include "game/content/SceneParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -225,31 +226,18 @@ GameObject* child(const char* name, GameObject* parent, Vec3 localPos = Vec3(0.f
     return go;
 }
 
-// A renderer of a primitive with its own shared material.
-engine::MeshRenderer* addMesh(GameObject* go, engine::PrimitiveType type,
-                              std::shared_ptr<engine::Material> material) {
-    auto* r = go->addComponent<engine::MeshRenderer>();
-    r->setMesh(engine::Mesh::primitive(type));
-    r->setSharedMaterial(std::move(material));
-    return r;
-}
-
+// A lit cube with its own material.
 GameObject* cube(const char* name, GameObject* parent, Vec3 localPos, Vec3 size, Color color) {
-    GameObject* go = child(name, parent, localPos);
-    go->transform()->setLocalScale(size);
-    addMesh(go, engine::PrimitiveType::Cube,
-            engine::Material::create(engine::MaterialKind::Lit, color, name));
-    return go;
+    return scene_parts::meshObject(name, parent->transform(), engine::PrimitiveType::Cube,
+                                   engine::Material::create(engine::MaterialKind::Lit, color, name), localPos,
+                                   size);
 }
 
 // A quad lying flat with its front up, its top edge towards +z.
 GameObject* flatQuad(const char* name, GameObject* parent, Vec3 localPos, float width, float length,
                      std::shared_ptr<engine::Material> material) {
-    GameObject* go = child(name, parent, localPos);
-    go->transform()->setLocalRotation(engine::math::euler(90.f, 0.f, 0.f));
-    go->transform()->setLocalScale({width, length, 1.f});
-    addMesh(go, engine::PrimitiveType::Quad, std::move(material));
-    return go;
+    return scene_parts::meshObject(name, parent->transform(), engine::PrimitiveType::Quad,
+                                   std::move(material), localPos, {width, length, 1.f}, {90.f, 0.f, 0.f});
 }
 
 engine::TextMesh* label(const char* name, GameObject* parent, Vec3 localPos, engine::Quat rotation,
@@ -346,8 +334,7 @@ void DuelContent::buildTemplates(AssetLibrary& library) {
     library.baseCard = card;
 }
 
-void DuelContent::buildSceneObjects(const AssetLibrary& library) {
-    (void)library;
+void DuelContent::buildSceneObjects() {
     // Roots are made inactive and switched on at the end in this order, so that in a running
     // scene (tests) their hooks run as they do when a built scene activates: the move view
     // first, then the players, then the table that deals to them.

@@ -27,7 +27,7 @@ public:
     static void buildTemplates(AssetLibrary& library);
     // Into the scene being built (or the active scene): "PlayerMoveCamera", the human and the
     // computer side, and the table with its CardsMode, in that root order.
-    static void buildSceneObjects(const AssetLibrary& library);
+    static void buildSceneObjects();
 };
 
 }  // namespace game

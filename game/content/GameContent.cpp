@@ -1,6 +1,5 @@
 #include "game/content/GameContent.h"
 
-#include <unistd.h>
 #include <optional>
 
 #include "engine/core/ProcessState.h"

@@ -18,11 +18,11 @@ void GameScenes::registerAll() {
     // store reads settings after a version change erased them and the table finds its level.
     engine::SceneManager::registerScene(kGame, "game", "scenes/game", [](engine::SceneBuild& b) {
         b.step([] { LevelFlowContent::buildProgressObjects(GameContent::get(), AssetLibrary::get()); });
-        b.step([] { LevelFlowContent::buildEnvironment(GameContent::get()); });
-        b.step([] { DuelContent::buildSceneObjects(AssetLibrary::get()); });
+        b.step([] { LevelFlowContent::buildEnvironment(); });
+        b.step([] { DuelContent::buildSceneObjects(); });
         b.step([] { ArmyContent::buildSceneObjects(AssetLibrary::get()); });
-        b.step([] { LevelFlowContent::buildFlowObjects(GameContent::get(), AssetLibrary::get()); });
-        b.step([] { ScreensContent::buildSceneObjects(GameContent::get(), AssetLibrary::get()); });
+        b.step([] { LevelFlowContent::buildFlowObjects(GameContent::get()); });
+        b.step([] { ScreensContent::buildSceneObjects(); });
     });
     engine::SceneManager::registerScene(kMap, "map", "scenes/map",
                                         [](engine::SceneBuild& b) { MapContent::buildMapScene(b); });

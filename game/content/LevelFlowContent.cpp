@@ -24,10 +24,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
+#include "game/content/SceneParts.h"
 #include "game/content/UiParts.h"
 #include "game/duel/CardClickTutorial.h"
 #include "game/duel/CoinFlipMoveDraw.h"
@@ -65,7 +65,6 @@ public:
     void error(const std::string& key, const std::string& reason) const {
         errs.add(fileName, field(key), reason);
     }
-    bool has(const std::string& key) const { return obj.contains(key); }
     const Json* find(const std::string& key) const {
         auto it = obj.find(key);
         return it == obj.end() ? nullptr : &*it;
@@ -235,21 +234,9 @@ private:
     std::map<std::tuple<int, float, float, float, float>, std::shared_ptr<engine::Material>> cache;
 };
 
-GameObject* meshObject(const std::string& name, Transform* parent, engine::PrimitiveType mesh,
-                       std::shared_ptr<engine::Material> material, Vec3 position, Vec3 scale,
-                       Vec3 rotation = Vec3(0.f)) {
-    GameObject* go = GameObject::create(name, parent);
-    go->transform()->setLocalPosition(position);
-    go->transform()->setLocalEulerAngles(rotation);
-    go->transform()->setLocalScale(scale);
-    go->addComponent<engine::MeshRenderer>(engine::Mesh::primitive(mesh), std::move(material));
-    return go;
-}
+using scene_parts::meshObject;
 
-// A centred element `size` big at `position` from `anchor`.
-GameObject* centred(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    return ui_parts::element(name, parent, anchor, ui_parts::kCenter, position, size);
-}
+using ui_parts::centred;
 
 // The player's blue for the calls, gold and silver for the coin's faces.
 constexpr Color kPlayerBlue = Color::hex(0x3A7BFF);
@@ -521,7 +508,6 @@ std::vector<LevelObjectRecord> LevelFlowContent::parseLevelObjects(const std::st
                 LevelObjectRecord::Prop prop;
                 prop.name = pr.string("name", false).value_or("Prop");
                 if (auto mesh = pr.string("mesh", true)) {
-                    prop.mesh = *mesh;
                     if (auto prim = primitiveByName(*mesh))
                         prop.primitive = *prim;
                     else
@@ -634,8 +620,7 @@ void LevelFlowContent::buildProgressObjects(const GameContent& content, const As
     store->levelsChangeFaderPrefab = library.levelsChangeFaderPrefab;
 }
 
-void LevelFlowContent::buildEnvironment(const GameContent& content) {
-    (void)content;
+void LevelFlowContent::buildEnvironment() {
     // Behind and above the player's army, looking at the table: both armies show in portrait.
     GameObject* camGo = GameObject::create("Main Camera");
     camGo->setTag("MainCamera");
@@ -675,8 +660,7 @@ void LevelFlowContent::buildEnvironment(const GameContent& content) {
     RenderSettings::setFogEndDistance(520.f);
 }
 
-void LevelFlowContent::buildFlowObjects(const GameContent& content, const AssetLibrary& library) {
-    (void)library;
+void LevelFlowContent::buildFlowObjects(const GameContent& content) {
     GameObject::create("GameController")->addComponent<GameController>();
     buildCoinFlip();
     buildCoinFlipHint();

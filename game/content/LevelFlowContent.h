@@ -35,8 +35,8 @@ public:
     static void buildTemplates(const GameContent& content, AssetLibrary& library);
     // Into the scene being built, in this order.
     static void buildProgressObjects(const GameContent& content, const AssetLibrary& library);
-    static void buildEnvironment(const GameContent& content);
-    static void buildFlowObjects(const GameContent& content, const AssetLibrary& library);
+    static void buildEnvironment();
+    static void buildFlowObjects(const GameContent& content);
 };
 
 }  // namespace game

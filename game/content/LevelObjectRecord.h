@@ -21,7 +21,6 @@ struct LevelObjectRecord {
     // Scenery pieces placed around the field.
     struct Prop {
         std::string name;
-        std::string mesh;
         engine::PrimitiveType primitive = engine::PrimitiveType::Cube;
         engine::MaterialKind kind = engine::MaterialKind::Lit;
         engine::Vec3 position{0.f};

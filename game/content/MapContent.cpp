@@ -25,10 +25,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
+#include "game/content/SceneParts.h"
 #include "game/content/UiParts.h"
 #include "game/map/GameMap.h"
 #include "game/map/GameMapsManager.h"
@@ -520,13 +520,8 @@ struct Part {
 
 GameObject* addMesh(Palette& palette, engine::Transform* parent, const std::string& name, const Part& part,
                     engine::MaterialKind kind = engine::MaterialKind::Lit) {
-    GameObject* go = GameObject::create(name, parent);
-    go->transform()->setLocalPosition(part.position);
-    go->transform()->setLocalEulerAngles(part.rotation);
-    go->transform()->setLocalScale(part.scale);
-    auto* r = go->addComponent<engine::MeshRenderer>(engine::Mesh::primitive(part.mesh));
-    r->setSharedMaterial(palette.get(part.color, kind));
-    return go;
+    return scene_parts::meshObject(name, parent, part.mesh, palette.get(part.color, kind), part.position,
+                                   part.scale, part.rotation);
 }
 
 // The pieces standing on a scenery hex, in full colour.

@@ -14,7 +14,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/ToggleButton.h"
 #include "game/content/AssetLibrary.h"
-#include "game/content/GameContent.h"
 #include "game/content/UiParts.h"
 #include "game/ui/FadeEffectConfig.h"
 #include "game/ui/FailScreen.h"
@@ -71,6 +70,7 @@ constexpr int kCoverOrder = 100;
 
 using ui_parts::element;
 using ui_parts::kCenter;
+using ui_parts::label;
 using ui_parts::paint;
 using ui_parts::stretch;
 using ui_parts::write;
@@ -78,12 +78,6 @@ using ui_parts::write;
 const Vec2 kTop{0.5f, 1.f};
 const Vec2 kTopLeft{0.f, 1.f};
 const Vec2 kTopRight{1.f, 1.f};
-
-engine::Text* label(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                    const std::string& text, int fontSize, Color color,
-                    TextAnchor alignment = TextAnchor::MiddleCenter) {
-    return write(element(name, parent, anchor, kCenter, position, size), text, fontSize, color, alignment);
-}
 
 // A rounded button with a centred label "Label".
 engine::Button* button(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pivot, Vec2 position,
@@ -336,7 +330,7 @@ void ScreensContent::buildLoadingScene(engine::SceneBuild& build) {
     });
 }
 
-void ScreensContent::buildSceneObjects(const GameContent&, const AssetLibrary&) {
+void ScreensContent::buildSceneObjects() {
     GameObject::create("EventSystem")->addComponent<engine::EventSystem>();
     GameObject* hud = buildHud();
     buildReviveScreen();

@@ -8,7 +8,6 @@ class SceneBuild;
 
 namespace game {
 
-struct GameContent;
 class AssetLibrary;
 
 class ScreensContent {
@@ -16,7 +15,7 @@ public:
     static void buildTemplates(AssetLibrary& library);
     static void buildLoadingScene(engine::SceneBuild& build);
     // Into the scene being built.
-    static void buildSceneObjects(const GameContent& content, const AssetLibrary& library);
+    static void buildSceneObjects();
 };
 
 }  // namespace game

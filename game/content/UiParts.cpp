@@ -19,6 +19,10 @@ GameObject* element(const std::string& name, GameObject* parent, Vec2 anchor, Ve
     return go;
 }
 
+GameObject* centred(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+    return element(name, parent, anchor, kCenter, position, size);
+}
+
 GameObject* stretch(const std::string& name, GameObject* parent, float inset) {
     GameObject* go = GameObject::create(name, parent->transform());
     auto* rect = go->addComponent<engine::RectTransform>();
@@ -48,6 +52,12 @@ engine::Text* write(GameObject* go, const std::string& text, int fontSize, engin
     label->setAlignment(alignment);
     label->setRaycastTarget(false);
     return label;
+}
+
+engine::Text* label(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
+                    const std::string& text, int fontSize, engine::Color color,
+                    engine::TextAnchor alignment) {
+    return write(centred(name, parent, anchor, position, size), text, fontSize, color, alignment);
 }
 
 }  // namespace game::ui_parts

@@ -20,6 +20,10 @@ inline constexpr engine::Vec2 kCenter{0.5f, 0.5f};
 engine::GameObject* element(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
                             engine::Vec2 pivot, engine::Vec2 position, engine::Vec2 size);
 
+// An element `size` big centred at `position` from `anchor`.
+engine::GameObject* centred(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
+                            engine::Vec2 position, engine::Vec2 size);
+
 // An element over the whole parent, inset by `inset` on every side.
 engine::GameObject* stretch(const std::string& name, engine::GameObject* parent, float inset = 0.f);
 
@@ -30,5 +34,10 @@ engine::Image* paint(engine::GameObject* go, engine::Color color,
 // Text that never takes taps from the buttons it sits on.
 engine::Text* write(engine::GameObject* go, const std::string& text, int fontSize, engine::Color color,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+
+// write() on a centred() element.
+engine::Text* label(const std::string& name, engine::GameObject* parent, engine::Vec2 anchor,
+                    engine::Vec2 position, engine::Vec2 size, const std::string& text, int fontSize,
+                    engine::Color color, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 
 }  // namespace game::ui_parts

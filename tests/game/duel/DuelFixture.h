@@ -87,7 +87,7 @@ protected:
         cam->addComponent<engine::Camera>();
         cam->transform()->setPosition({0.f, 55.f, -80.f});
         cam->transform()->lookAt({0.f, 0.f, 0.f});
-        game::DuelContent::buildSceneObjects(library);
+        game::DuelContent::buildSceneObjects();
         table = game::CardsMode::current.get();
         human = game::CardPlayer::current.get();
         ai = table->players[1]->gameObject()->getComponent<game::AICardPlayer>();

@@ -147,7 +147,7 @@ TEST_F(DuelTest, TheDuelObjectsWakeInOrderInABuiltScene) {
             cam->setTag("MainCamera");
             cam->addComponent<Camera>();
         });
-        b.step([this] { game::DuelContent::buildSceneObjects(library); });
+        b.step([] { game::DuelContent::buildSceneObjects(); });
     });
     SceneManager::loadScene(7);
     rt.frames(1);

@@ -71,9 +71,9 @@ protected:
                 game::LevelFlowContent::buildProgressObjects(game::GameContent::get(),
                                                              game::AssetLibrary::get());
             });
-            b.step([] { game::LevelFlowContent::buildEnvironment(game::GameContent::get()); });
+            b.step([] { game::LevelFlowContent::buildEnvironment(); });
             b.step([noCoinFlip, scene = b.scene()] {
-                game::LevelFlowContent::buildFlowObjects(game::GameContent::get(), game::AssetLibrary::get());
+                game::LevelFlowContent::buildFlowObjects(game::GameContent::get());
                 // The screens bring the game scene's event system; these tests have none of them.
                 engine::GameObject::create("EventSystem")->addComponent<engine::EventSystem>();
                 if (!noCoinFlip) return;

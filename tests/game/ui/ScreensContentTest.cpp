@@ -41,7 +41,7 @@ protected:
 
     void loadScreens() {
         SceneManager::registerScene(1, "game", "scenes/game", [](SceneBuild& b) {
-            b.step([] { ScreensContent::buildSceneObjects(GameContent::get(), AssetLibrary::get()); });
+            b.step([] { ScreensContent::buildSceneObjects(); });
         });
         SceneManager::loadScene(1);
         rt.frames(2);

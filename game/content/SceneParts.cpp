@@ -1,0 +1,21 @@
+#include "game/content/SceneParts.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace game::scene_parts {
+
+engine::GameObject* meshObject(const std::string& name, engine::Transform* parent, engine::PrimitiveType mesh,
+                               std::shared_ptr<engine::Material> material, engine::Vec3 position,
+                               engine::Vec3 scale, engine::Vec3 rotation) {
+    engine::GameObject* go = engine::GameObject::create(name, parent);
+    go->transform()->setLocalPosition(position);
+    go->transform()->setLocalEulerAngles(rotation);
+    go->transform()->setLocalScale(scale);
+    go->addComponent<engine::MeshRenderer>(engine::Mesh::primitive(mesh), std::move(material));
+    return go;
+}
+
+}  // namespace game::scene_parts

@@ -1,0 +1,25 @@
+// SceneParts: the 3D building block the content code assembles its scenery, tables and soldiers
+// from; UiParts is its sibling for canvases.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/math/Math.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+class GameObject;
+class Material;
+class Transform;
+}  // namespace engine
+
+namespace game::scene_parts {
+
+// A child of `parent` showing a primitive with a shared material, placed in local space
+// (rotation as Euler angles in degrees).
+engine::GameObject* meshObject(const std::string& name, engine::Transform* parent, engine::PrimitiveType mesh,
+                               std::shared_ptr<engine::Material> material, engine::Vec3 position,
+                               engine::Vec3 scale, engine::Vec3 rotation = engine::Vec3(0.f));
+
+}  // namespace game::scene_parts
