@@ -2,6 +2,26 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <charconv>
+
+namespace engine {
+
+std::optional<Color> Color::fromHexText(std::string_view text, bool allowAlpha) {
+    if (text.empty() || text[0] != '#' || !(text.size() == 7 || (allowAlpha && text.size() == 9)))
+        return std::nullopt;
+    float channels[4] = {1.f, 1.f, 1.f, 1.f};
+    for (size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
+        unsigned value = 0;
+        const char* end = text.data() + i + 2;
+        auto [stop, ec] = std::from_chars(text.data() + i, end, value, 16);
+        if (ec != std::errc() || stop != end) return std::nullopt;
+        channels[c] = float(value) / 255.f;
+    }
+    return Color(channels[0], channels[1], channels[2], channels[3]);
+}
+
+}  // namespace engine
+
 namespace engine::math {
 
 Vec3 eulerAngles(const Quat& qIn) {

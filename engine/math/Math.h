@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -42,6 +44,8 @@ struct Color {
         return {float((rgb >> 16) & 0xff) / 255.f, float((rgb >> 8) & 0xff) / 255.f,
                 float(rgb & 0xff) / 255.f, alpha};
     }
+    // "#RRGGBB", or with `allowAlpha` also "#RRGGBBAA"; none for any other text.
+    static std::optional<Color> fromHexText(std::string_view text, bool allowAlpha);
 };
 
 namespace math {

@@ -1,11 +1,10 @@
 #include "game/content/DuelContent.h"
+#include "game/content/ContentFiles.h"
 #include "game/content/SceneParts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -165,20 +164,15 @@ void DuelContent::loadLevels(const std::filesystem::path& assetsDir, GameContent
     const std::string dirName = "assets/levels";
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return errors.add(dirName, "", "is missing");
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const std::vector<fs::path> files = ContentFiles::jsonFilesIn(dir);
     for (const fs::path& path : files) {
         const std::string file = dirName + "/" + path.filename().string();
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        std::optional<std::string> text = ContentFiles::read(path);
+        if (!text) {
             errors.add(file, "", "cannot be read");
             continue;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        if (auto level = parseLevel(text.str(), file, errors)) content.levels.push_back(std::move(level));
+        if (auto level = parseLevel(*text, file, errors)) content.levels.push_back(std::move(level));
     }
     if (files.empty()) errors.add(dirName, "", "holds no level records (*.json)");
 }

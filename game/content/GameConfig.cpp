@@ -1,7 +1,5 @@
 #include "game/content/GameConfig.h"
-
-#include <fstream>
-#include <sstream>
+#include "game/content/ContentFiles.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,14 +24,12 @@ GameConfig GameConfig::load(const std::filesystem::path& assetsDir, ContentError
     GameConfig cfg;
     std::filesystem::path path = assetsDir / "game.json";
     std::string file = "assets/game.json";
-    std::ifstream in(path);
-    if (!in) {
+    std::optional<std::string> text = ContentFiles::read(path);
+    if (!text) {
         errors.add(file, "", "is missing");
         return cfg;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json j = Json::parse(text.str(), nullptr, false);
+    Json j = Json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         errors.add(file, "", "is not a JSON object");
         return cfg;

@@ -1,7 +1,7 @@
 #include "game/content/LevelFlowContent.h"
+#include "game/content/ContentFiles.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -127,15 +127,9 @@ public:
     std::optional<Color> color(const std::string& key, bool isRequired) const {
         std::optional<std::string> text = string(key, isRequired);
         if (!text) return std::nullopt;
-        const std::string& s = *text;
-        bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
-        for (size_t i = 1; ok && i < s.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(s[i])) != 0;
-        if (!ok) {
-            error(key, "\"" + s + "\" is not a colour (#RRGGBB or #RRGGBBAA)");
-            return std::nullopt;
-        }
-        auto channel = [&](size_t i) { return float(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.f; };
-        return Color(channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.f);
+        std::optional<Color> c = Color::fromHexText(*text, true);
+        if (!c) error(key, "\"" + *text + "\" is not a colour (#RRGGBB or #RRGGBBAA)");
+        return c;
     }
     // Unknown keys are most often misspelt ones: say so rather than ignore them.
     void onlyKeys(std::initializer_list<const char*> known) const {
@@ -175,15 +169,6 @@ Json parseJson(const std::string& text, const std::string& file, ContentErrors& 
         errors.add(file, "", std::string("is not valid JSON (") + e.what() + ")");
         return Json();
     }
-}
-
-bool readFile(const std::filesystem::path& path, std::string& text) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
 }
 
 std::optional<engine::PrimitiveType> primitiveByName(const std::string& name) {
@@ -558,23 +543,23 @@ std::vector<LevelObjectRecord> LevelFlowContent::parseLevelObjects(const std::st
 void LevelFlowContent::loadThemes(const std::filesystem::path& assetsDir, GameContent& content,
                                   ContentErrors& errors) {
     const std::string file = "assets/themes.json";
-    std::string text;
-    if (!readFile(assetsDir / "themes.json", text)) {
+    std::optional<std::string> text = ContentFiles::read(assetsDir / "themes.json");
+    if (!text) {
         errors.add(file, "", "is missing");
         return;
     }
-    content.themes = parseThemes(text, file, errors);
+    content.themes = parseThemes(*text, file, errors);
 }
 
 void LevelFlowContent::loadLevelObjects(const std::filesystem::path& assetsDir, GameContent& content,
                                         ContentErrors& errors) {
     const std::string file = "assets/level_objects.json";
-    std::string text;
-    if (!readFile(assetsDir / "level_objects.json", text)) {
+    std::optional<std::string> text = ContentFiles::read(assetsDir / "level_objects.json");
+    if (!text) {
         errors.add(file, "", "is missing");
         return;
     }
-    content.levelObjects = parseLevelObjects(text, file, content.themes, errors);
+    content.levelObjects = parseLevelObjects(*text, file, content.themes, errors);
 }
 
 void LevelFlowContent::buildTemplates(const GameContent& content, AssetLibrary& library) {

@@ -1,12 +1,11 @@
 #include "game/content/MapContent.h"
+#include "game/content/ContentFiles.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <tuple>
 #include <unordered_map>
 
@@ -169,19 +168,9 @@ private:
         error(path, std::string("must be ") + expected + " (is " + v.dump() + ")");
     }
     static bool parseColor(const std::string& text, Color& out) {
-        if (text.size() != 7 || text[0] != '#') return false;
-        uint32_t rgb = 0;
-        for (size_t i = 1; i < 7; ++i) {
-            char c = text[i];
-            int digit = c >= '0' && c <= '9'   ? c - '0'
-                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                               : -1;
-            if (digit < 0) return false;
-            rgb = rgb * 16 + uint32_t(digit);
-        }
-        out = Color::hex(rgb);
-        return true;
+        std::optional<Color> c = Color::fromHexText(text, false);
+        if (c) out = *c;
+        return bool(c);
     }
 
     std::string file;
@@ -454,24 +443,19 @@ void MapContent::loadMaps(const std::filesystem::path& assetsDir, GameContent& c
         errors.add("assets/maps", "", "is missing");
         return;
     }
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    std::vector<fs::path> files = ContentFiles::jsonFilesIn(dir);
     if (files.empty()) {
         errors.add("assets/maps", "", "has no map templates (*.json)");
         return;
     }
     for (const auto& path : files) {
         const std::string file = "assets/maps/" + path.filename().string();
-        std::ifstream stream(path, std::ios::binary);
-        if (!stream) {
+        std::optional<std::string> text = ContentFiles::read(path);
+        if (!text) {
             errors.add(file, "", "cannot be read");
             continue;
         }
-        std::stringstream text;
-        text << stream.rdbuf();
-        if (auto def = parseMap(text.str(), file, errors)) content.maps.push_back(std::move(*def));
+        if (auto def = parseMap(*text, file, errors)) content.maps.push_back(std::move(*def));
     }
 }
 
