@@ -24,15 +24,12 @@ TweenRecord* make(Transform* t, Channel channel, int8_t axis, ValueKind kind, co
     }
     TweenModule* m = TweenModule::instance();
     if (!m) return nullptr;
-    TweenRecord& r = m->create(Kind::Tweener);
+    TweenRecord& r = m->create(Kind::Tweener, t, duration);
     r.valueKind = kind;
     r.channel = channel;
     r.axis = axis;
     r.end = endValue;
-    r.duration = duration > 0.f ? duration : 0.f;
     r.subject = t;
-    r.target = t;
-    r.isTargetSet = true;
     return &r;
 }
 

@@ -14,11 +14,11 @@ using detail::ValueKind;
 namespace {
 
 template <class Get, class Set>
-Tween custom(Object* target, Get&& getter, Set&& setter, ValueKind kind, const Vec4& endValue,
-             float duration) {
+TweenRecord* custom(Object* target, Get&& getter, Set&& setter, ValueKind kind, const Vec4& endValue,
+                    float duration) {
     TweenModule* m = TweenModule::instance();
-    if (!m) return {};
-    TweenRecord& r = m->create(Kind::Tweener);
+    if (!m) return nullptr;
+    TweenRecord& r = m->create(Kind::Tweener, target, duration);
     r.valueKind = kind;
     r.channel = Channel::Custom;
     r.getter = std::forward<Get>(getter);
@@ -27,52 +27,49 @@ Tween custom(Object* target, Get&& getter, Set&& setter, ValueKind kind, const V
     else
         r.setter = std::forward<Set>(setter);
     r.end = endValue;
-    r.duration = duration > 0.f ? duration : 0.f;
-    if (target) {
-        r.target = target;
-        r.isTargetSet = true;
-    }
-    return Tween(TweenModule::handleOf(r));
+    return &r;
+}
+
+Tween handle(const TweenRecord* r) {
+    return r ? Tween(TweenModule::handleOf(*r)) : Tween();
 }
 
 }  // namespace
 
 Tween to(Object* target, std::function<float()> getter, std::function<void(float)> setter, float endValue,
          float duration) {
-    return custom(target, std::move(getter), std::move(setter), ValueKind::Linear,
-                  Vec4(endValue, 0.f, 0.f, 0.f), duration);
+    return handle(custom(target, std::move(getter), std::move(setter), ValueKind::Linear,
+                         Vec4(endValue, 0.f, 0.f, 0.f), duration));
 }
 
 Tween to(Object* target, std::function<Vec3()> getter, std::function<void(const Vec3&)> setter,
          const Vec3& endValue, float duration) {
-    return custom(target, std::move(getter), std::move(setter), ValueKind::Linear, Vec4(endValue, 0.f),
-                  duration);
+    return handle(custom(target, std::move(getter), std::move(setter), ValueKind::Linear, Vec4(endValue, 0.f),
+                         duration));
 }
 
 Tween to(Object* target, std::function<Quat()> getter, std::function<void(const Quat&)> setter,
          const Quat& endValue, float duration) {
-    return custom(target, std::move(getter), std::move(setter), ValueKind::Slerp, detail::toVec4(endValue),
-                  duration);
+    return handle(custom(target, std::move(getter), std::move(setter), ValueKind::Slerp,
+                         detail::toVec4(endValue), duration));
 }
 
 Tween to(Object* target, std::function<Color()> getter, std::function<void(const Color&)> setter,
          const Color& endValue, float duration) {
-    return custom(target, std::move(getter), std::move(setter), ValueKind::Linear, endValue.toVec4(),
-                  duration);
+    return handle(
+        custom(target, std::move(getter), std::move(setter), ValueKind::Linear, endValue.toVec4(), duration));
 }
 
 Tween value(Object* owner, float startValue, float endValue, float duration,
             std::function<void(float)> onValue) {
-    Tween t = custom(owner, std::monostate{}, std::move(onValue), ValueKind::Linear,
-                     Vec4(endValue, 0.f, 0.f, 0.f), duration);
-    if (TweenModule* m = TweenModule::existing()) {
-        if (TweenRecord* r = m->find(t.handleId())) {
-            r->start = Vec4(startValue, 0.f, 0.f, 0.f);
-            r->change = r->end - r->start;
-            r->isValueCaptured = true;
-        }
+    TweenRecord* r = custom(owner, std::monostate{}, std::move(onValue), ValueKind::Linear,
+                            Vec4(endValue, 0.f, 0.f, 0.f), duration);
+    if (r) {
+        r->start = Vec4(startValue, 0.f, 0.f, 0.f);
+        r->change = r->end - r->start;
+        r->isValueCaptured = true;
     }
-    return t;
+    return handle(r);
 }
 
 Sequence sequence() {
@@ -84,14 +81,9 @@ Sequence sequence() {
 Tween delayedCall(Object* owner, float delay, std::function<void()> callback, bool ignoreTimeScale) {
     TweenModule* m = TweenModule::instance();
     if (!m) return {};
-    TweenRecord& r = m->create(Kind::DelayedCall);
-    r.duration = delay > 0.f ? delay : 0.f;
+    TweenRecord& r = m->create(Kind::DelayedCall, owner, delay);
     r.action = std::move(callback);
     r.isIgnoringTimeScale = ignoreTimeScale;
-    if (owner) {
-        r.target = owner;
-        r.isTargetSet = true;
-    }
     return Tween(TweenModule::handleOf(r));
 }
 

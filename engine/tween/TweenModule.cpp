@@ -34,6 +34,24 @@ constexpr double kTimeEpsilon = 1e-6;
 
 bool itemTargetsAlive(const TweenRecord& r);
 
+// A channel's value in the form a tween of `kind` runs on: Euler angles for EulerLerp.
+Vec4 ownForm(ValueKind kind, const Vec4& channel) {
+    return kind == ValueKind::EulerLerp ? Vec4(math::eulerAngles(toQuat(channel)), 0.f) : channel;
+}
+
+// The value `v` stands for, seen from `cur` (both in the tween's own form): added to `cur` when
+// relative; for rotations (Slerp) a normalised quaternion given as one or as Euler angles.
+Vec4 resolveValue(ValueKind kind, const Vec4& cur, const Vec4& v, bool isRelative, bool isEuler) {
+    if (kind != ValueKind::Slerp) return isRelative ? cur + v : v;
+    Quat q = toQuat(cur);
+    Quat to;
+    if (isEuler)
+        to = math::euler(isRelative ? math::eulerAngles(q) + xyz(v) : xyz(v));
+    else
+        to = isRelative ? q * toQuat(v) : toQuat(v);
+    return toVec4(glm::normalize(to));
+}
+
 inline bool targetsAlive(const TweenRecord& r) {
     if (r.isTargetSet && !r.target) return false;
     if (r.channel != Channel::Custom && !r.subject) return false;
@@ -336,7 +354,7 @@ void TweenModule::setCapacity(int tweens, int sequences) {
     isCapacityWarned = false;
 }
 
-TweenRecord& TweenModule::create(Kind kind) {
+TweenRecord& TweenModule::create(Kind kind, Object* target, float duration) {
     TweenRecord& r = pool->acquire();
     r.serial = ++nextSerial;
     r.kind = kind;
@@ -345,6 +363,11 @@ TweenRecord& TweenModule::create(Kind kind) {
     r.createdFrame = uint32_t(Time::frameCount());
     r.ease = kind == Kind::Tweener ? defaultTweenEase : Ease::Linear;
     r.isIgnoringTimeScale = kind == Kind::DelayedCall;
+    r.duration = duration > 0.f ? duration : 0.f;
+    if (target) {
+        r.target = target;
+        r.isTargetSet = true;
+    }
     if (kind == Kind::Sequence)
         ++sequencesAlive;
     else
@@ -492,23 +515,11 @@ void TweenModule::captureValues(TweenRecord& r) {
     Vec4 given = r.end;
     switch (r.valueKind) {
         case ValueKind::Linear:
-            r.start = cur;
-            r.end = r.isRelative ? cur + given : given;
-            break;
-        case ValueKind::Slerp: {
-            Quat q = toQuat(cur);
-            Quat to;
-            if (r.isEulerInput)
-                to = math::euler(r.isRelative ? math::eulerAngles(q) + xyz(given) : xyz(given));
-            else
-                to = r.isRelative ? q * toQuat(given) : toQuat(given);
-            r.start = cur;
-            r.end = toVec4(glm::normalize(to));
-            break;
-        }
+        case ValueKind::Slerp:
         case ValueKind::EulerLerp:
-            r.start = Vec4(math::eulerAngles(toQuat(cur)), 0.f);
-            r.end = r.isRelative ? r.start + given : given;
+        case ValueKind::Jump:
+            r.start = ownForm(r.valueKind, cur);
+            r.end = resolveValue(r.valueKind, r.start, given, r.isRelative, r.isEulerInput);
             break;
         case ValueKind::AxisAdd:
             r.start = cur;
@@ -522,10 +533,6 @@ void TweenModule::captureValues(TweenRecord& r) {
             r.change = given;
             r.isValueCaptured = true;
             return;
-        case ValueKind::Jump:
-            r.start = cur;
-            r.end = r.isRelative ? cur + given : given;
-            break;
         case ValueKind::None:
             break;
     }
@@ -885,20 +892,9 @@ void TweenModule::applyFrom(TweenRecord& r, const Vec4* value, bool isRelative, 
     }
     if (!targetsAlive(*r.root)) return;
     // Current value in the tween's own form; a value tween (or one already given a start) has it.
-    Vec4 cur = r.start;
-    if (!r.isValueCaptured) {
-        cur = readChannel(r);
-        if (r.valueKind == ValueKind::EulerLerp) cur = Vec4(math::eulerAngles(toQuat(cur)), 0.f);
-    }
+    Vec4 cur = r.isValueCaptured ? r.start : ownForm(r.valueKind, readChannel(r));
     auto resolve = [&](const Vec4& v, bool relative, bool euler) {
-        if (r.valueKind != ValueKind::Slerp) return relative ? cur + v : v;
-        Quat q = toQuat(cur);
-        Quat to;
-        if (euler)
-            to = math::euler(relative ? math::eulerAngles(q) + xyz(v) : xyz(v));
-        else
-            to = relative ? q * toQuat(v) : toQuat(v);
-        return toVec4(glm::normalize(to));
+        return resolveValue(r.valueKind, cur, v, relative, euler);
     };
     Vec4 givenEnd = r.isValueCaptured ? r.end : resolve(r.end, r.isRelative, r.isEulerInput);
     if (value) {

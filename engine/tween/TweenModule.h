@@ -179,7 +179,8 @@ public:
     void beforeShutdown() override;
 
     // A new animation with the defaults of its kind, updated from the next frame step on.
-    detail::TweenRecord& create(detail::Kind kind);
+    // A new record bound to `target` (when given), lasting `duration` seconds (never below 0).
+    detail::TweenRecord& create(detail::Kind kind, Object* target = nullptr, float duration = 0.f);
     // The live record a handle names, else null.
     detail::TweenRecord* find(detail::HandleId id) const;
     static detail::HandleId handleOf(const detail::TweenRecord& r) { return {r.slot, r.serial}; }
