@@ -6,21 +6,17 @@ namespace engine::sdl_gl {
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
-
-struct PlacedGlyph {
-    const Glyph* glyph;
-    float x;
-};
-
-struct Line {
-    std::vector<PlacedGlyph> glyphs;
-    float width = 0.f;
-};
 }  // namespace
 
 std::u32string TextLayout::decodeUtf8(std::string_view text) {
-    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
     std::u32string out;
+    decodeUtf8(text, out);
+    return out;
+}
+
+void TextLayout::decodeUtf8(std::string_view text, std::u32string& out) {
+    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+    out.clear();
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
@@ -43,7 +39,6 @@ std::u32string TextLayout::decodeUtf8(std::string_view text) {
         out.push_back(isValid ? cp : kReplacement);
         i += isValid ? extra + 1 : 1;
     }
-    return out;
 }
 
 void TextLayout::layout(FontAtlas& font, std::string_view text, const TextStyle& style, TextBlock& out) {
@@ -56,18 +51,23 @@ void TextLayout::layout(FontAtlas& font, std::string_view text, const TextStyle&
     const float k = style.lineHeight / box;
     const float wrapAt = style.isWrapping && style.boxWidth > 0.f ? style.boxWidth / k : 0.f;
 
-    std::vector<Line> lines(1);
+    // The glyphs of all lines in one list; each line starts at its `first` glyph.
+    std::vector<TextBlock::PlacedGlyph>& placed = out.placed;
+    std::vector<TextBlock::LineSpan>& lines = out.lines;
+    placed.clear();
+    lines.assign(1, {0, 0.f});
     const Glyph* previous = nullptr;
     // Where the current line may break: the glyph count and pen before the last space.
     size_t breakCount = 0;
     float breakWidth = 0.f;
     size_t resumeAt = 0;
     float pen = 0.f;
-    for (char32_t cp : decodeUtf8(text)) {
+    decodeUtf8(text, out.codepoints);
+    for (char32_t cp : out.codepoints) {
         if (cp == U'\r') continue;
         if (cp == U'\n') {
             lines.back().width = pen;
-            lines.emplace_back();
+            lines.push_back({placed.size(), 0.f});
             pen = 0.f;
             previous = nullptr;
             breakCount = resumeAt = 0;
@@ -76,48 +76,50 @@ void TextLayout::layout(FontAtlas& font, std::string_view text, const TextStyle&
         if (cp == U'\t') cp = U' ';
         const Glyph* g = font.glyph(cp);
         if (previous) pen += font.kerning(*previous, *g);
-        Line& line = lines.back();
+        const size_t first = lines.back().first;
         if (cp == U' ') {
-            breakCount = line.glyphs.size();
+            breakCount = placed.size() - first;
             breakWidth = pen;
-            line.glyphs.push_back({g, pen});
-            resumeAt = line.glyphs.size();
+            placed.push_back({g, pen});
+            resumeAt = placed.size() - first;
             pen += g->advance;
             previous = g;
             continue;
         }
         if (wrapAt > 0.f && pen + g->right > wrapAt && resumeAt > 0) {
-            // Move the word after the last space to a new line.
-            Line next;
-            float shift = line.glyphs[resumeAt - 1].x + line.glyphs[resumeAt - 1].glyph->advance;
-            for (size_t j = resumeAt; j < line.glyphs.size(); ++j)
-                next.glyphs.push_back({line.glyphs[j].glyph, line.glyphs[j].x - shift});
-            line.glyphs.resize(breakCount);
-            line.width = breakWidth;
+            // Move the word after the last space to a new line: drop the break's spaces and
+            // shift the word to the new line's start.
+            const TextBlock::PlacedGlyph& last = placed[first + resumeAt - 1];
+            float shift = last.x + last.glyph->advance;
+            for (size_t j = first + resumeAt; j < placed.size(); ++j) placed[j].x -= shift;
+            placed.erase(placed.begin() + std::ptrdiff_t(first + breakCount),
+                         placed.begin() + std::ptrdiff_t(first + resumeAt));
+            lines.back().width = breakWidth;
             pen -= shift;
-            lines.push_back(std::move(next));
+            lines.push_back({first + breakCount, 0.f});
             breakCount = resumeAt = 0;
         }
-        lines.back().glyphs.push_back({g, pen});
+        placed.push_back({g, pen});
         pen += g->advance;
         previous = g;
     }
     lines.back().width = pen;
 
     float widest = 0.f;
-    for (const Line& line : lines) widest = std::max(widest, line.width * k);
+    for (const TextBlock::LineSpan& line : lines) widest = std::max(widest, line.width * k);
     const float span = style.boxWidth > 0.f ? style.boxWidth : widest;
     const float advance = (box + font.lineGap()) * k * style.lineSpacing;
     const float atlasW = float(FontAtlas::kWidth);
     const float atlasH = float(font.height());
     for (size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
-        float lineWidth = line.width * k;
+        const size_t end = i + 1 < lines.size() ? lines[i + 1].first : placed.size();
+        float lineWidth = lines[i].width * k;
         float x0 = style.alignment == TextAlignment::Left     ? 0.f
                    : style.alignment == TextAlignment::Center ? (span - lineWidth) * 0.5f
                                                               : span - lineWidth;
         float baseline = -font.ascent() * k - advance * float(i);
-        for (const PlacedGlyph& p : line.glyphs) {
+        for (size_t j = lines[i].first; j < end; ++j) {
+            const TextBlock::PlacedGlyph& p = placed[j];
             const Glyph& g = *p.glyph;
             if (g.width == 0) continue;
             GlyphQuad q;

@@ -38,12 +38,27 @@ struct TextBlock {
     float width = 0.f;
     float height = 0.f;
     int lineCount = 0;
+
+    // Working storage of layout(), kept so that laying a label out again allocates nothing.
+    struct PlacedGlyph {
+        const Glyph* glyph;
+        float x;
+    };
+    struct LineSpan {
+        size_t first;
+        float width;
+    };
+    std::u32string codepoints;
+    std::vector<PlacedGlyph> placed;
+    std::vector<LineSpan> lines;
 };
 
 class TextLayout {
 public:
     // Decodes UTF-8; malformed bytes become U+FFFD.
     static std::u32string decodeUtf8(std::string_view text);
+    // The same into `out`, reusing its storage.
+    static void decodeUtf8(std::string_view text, std::u32string& out);
 
     // Lays `text` out with `font`, baking glyphs it has not baked yet.
     static void layout(FontAtlas& font, std::string_view text, const TextStyle& style, TextBlock& out);
