@@ -204,21 +204,6 @@ std::shared_ptr<engine::Material> skyMaterial(const std::string& name, Color top
 }
 
 // One material per kind and colour, shared by every piece of scenery that uses it.
-class MaterialCache {
-public:
-    std::shared_ptr<engine::Material> get(engine::MaterialKind kind, Color c) {
-        auto key = std::make_tuple(int(kind), c.r, c.g, c.b, c.a);
-        auto it = cache.find(key);
-        if (it != cache.end()) return it->second;
-        auto m = engine::Material::create(kind, c);
-        cache.emplace(key, m);
-        return m;
-    }
-
-private:
-    std::map<std::tuple<int, float, float, float, float>, std::shared_ptr<engine::Material>> cache;
-};
-
 using scene_parts::meshObject;
 
 using ui_parts::centred;
@@ -563,7 +548,7 @@ void LevelFlowContent::loadLevelObjects(const std::filesystem::path& assetsDir, 
 }
 
 void LevelFlowContent::buildTemplates(const GameContent& content, AssetLibrary& library) {
-    MaterialCache materials;
+    scene_parts::MaterialPalette materials;
     for (const LevelObjectRecord& record : content.levelObjects) {
         GameObject* root = GameObject::create(record.name);
         // Inactive, so the copy wakes only once the store has marked it as the one that plays.
@@ -577,7 +562,7 @@ void LevelFlowContent::buildTemplates(const GameContent& content, AssetLibrary& 
         for (const auto& prop : record.props) {
             GameObject* go =
                 meshObject(prop.name, scenery->transform(), prop.primitive,
-                           materials.get(prop.kind, prop.color), prop.position, prop.scale, prop.rotation);
+                           materials.get(prop.color, prop.kind), prop.position, prop.scale, prop.rotation);
             if (!record.cameraLookAt.empty() && prop.name == record.cameraLookAt &&
                 !level->cameraLookAtObject)
                 level->cameraLookAtObject = go->transform();

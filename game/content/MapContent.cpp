@@ -462,25 +462,7 @@ void MapContent::loadMaps(const std::filesystem::path& assetsDir, GameContent& c
 namespace {
 
 // Materials shared by every renderer of one colour and kind.
-class Palette {
-public:
-    std::shared_ptr<engine::Material> get(Color c, engine::MaterialKind kind = engine::MaterialKind::Lit) {
-        auto key = std::make_tuple(int(kind), int(c.r * 255.f + 0.5f), int(c.g * 255.f + 0.5f),
-                                   int(c.b * 255.f + 0.5f), int(c.a * 255.f + 0.5f));
-        auto it = cache.find(key);
-        if (it != cache.end()) return it->second;
-        auto m = engine::Material::create(kind, c);
-        if (kind == engine::MaterialKind::Glow) {
-            m->setFloat("_BlendOffset", 0.35f);
-            m->setFloat("_SpeedMul", 2.f);
-        }
-        cache.emplace(key, m);
-        return m;
-    }
-
-private:
-    std::map<std::tuple<int, int, int, int, int>, std::shared_ptr<engine::Material>> cache;
-};
+using Palette = scene_parts::MaterialPalette;
 
 Color mix(Color a, Color b, float t) {
     return engine::math::lerp(a, b, t).withAlpha(1.f);
@@ -606,9 +588,13 @@ void buildHexLooks(Palette& palette, engine::Transform* hex, const MapRecord::He
             {P::Cube, centre - along * 0.42f, {0.07f, 0.06f, 0.2f}, Color::hex(0x6b4a2f), {0.f, angle, 0.f}});
     }
     GameObject* open = addState(palette, hex, "UnlockedState", unlocked, swords);
-    addMesh(palette, open->transform(), "Glow",
-            {P::HexPrism, {0.f, -0.03f, 0.f}, {2.16f, 0.06f, 2.16f}, Color::hex(0xffe066)},
-            engine::MaterialKind::Glow);
+    GameObject* glow = addMesh(palette, open->transform(), "Glow",
+                               {P::HexPrism, {0.f, -0.03f, 0.f}, {2.16f, 0.06f, 2.16f}, Color::hex(0xffe066)},
+                               engine::MaterialKind::Glow);
+    // A slow, soft pulse (the material is shared by every playable hex).
+    const auto& glowMaterial = glow->getComponent<engine::MeshRenderer>()->sharedMaterial();
+    glowMaterial->setFloat("_BlendOffset", 0.35f);
+    glowMaterial->setFloat("_SpeedMul", 2.f);
     // Not playable yet: a padlock, its shackle away from the camera.
     const Color steel = Color::hex(0x59616b), shackle = Color::hex(0xaab3bd);
     addState(palette, hex, "LockedState", locked,

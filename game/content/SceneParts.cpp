@@ -7,6 +7,16 @@
 
 namespace game::scene_parts {
 
+std::shared_ptr<engine::Material> MaterialPalette::get(engine::Color c, engine::MaterialKind kind) {
+    auto channel = [](float v) { return int(v * 255.f + 0.5f); };
+    auto key = std::make_tuple(int(kind), channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    auto m = engine::Material::create(kind, c);
+    cache.emplace(key, m);
+    return m;
+}
+
 engine::GameObject* meshObject(const std::string& name, engine::Transform* parent, engine::PrimitiveType mesh,
                                std::shared_ptr<engine::Material> material, engine::Vec3 position,
                                engine::Vec3 scale, engine::Vec3 rotation) {

@@ -2,19 +2,31 @@
 // from; UiParts is its sibling for canvases.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/math/Math.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
 class GameObject;
-class Material;
 class Transform;
 }  // namespace engine
 
 namespace game::scene_parts {
+
+// One shared material per kind and colour (colours told apart to 8 bits a channel).
+class MaterialPalette {
+public:
+    std::shared_ptr<engine::Material> get(engine::Color c,
+                                          engine::MaterialKind kind = engine::MaterialKind::Lit);
+
+private:
+    std::map<std::tuple<int, int, int, int, int>, std::shared_ptr<engine::Material>> cache;
+};
 
 // A child of `parent` showing a primitive with a shared material, placed in local space
 // (rotation as Euler angles in degrees).
