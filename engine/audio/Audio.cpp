@@ -52,7 +52,7 @@ public:
     std::vector<Sound> sounds;
     std::array<Voice, kVoices> voices{};
     std::array<bool, 2> isGroupOn{true, true};
-    std::array<float, 2> groupGain{1.f, 0.6f};
+    std::array<float, 2> groupGain{1.f, 0.8f};
     double now = 0;
     uint32_t noise = 1;
     int ambienceSound = -1;
@@ -198,16 +198,16 @@ public:
         for (int v = 0; v < kVoices; ++v) {
             Voice& voice = voices[size_t(v)];
             if (voice.sound < 0) continue;
-            if (voice.fade != voice.fadeTarget) {
-                float step = voice.fadeRate * dt;
-                voice.fade = voice.fade < voice.fadeTarget ? std::min(voice.fadeTarget, voice.fade + step)
-                                                           : std::max(voice.fadeTarget, voice.fade - step);
-                if (voice.fade <= 0.f && voice.fadeTarget <= 0.f) {
-                    free(v);
-                    continue;
-                }
-                device->setGain(v, voiceGain(voice));
+            if (voice.fade == voice.fadeTarget && voice.fadeTarget > 0.f) continue;
+            float step = voice.fadeRate * dt;
+            voice.fade = voice.fade < voice.fadeTarget ? std::min(voice.fadeTarget, voice.fade + step)
+                                                       : std::max(voice.fadeTarget, voice.fade - step);
+            // Faded out (also one faded out before it was heard): the voice is free again.
+            if (voice.fade <= 0.f && voice.fadeTarget <= 0.f) {
+                free(v);
+                continue;
             }
+            device->setGain(v, voiceGain(voice));
         }
         device->advance(dt);
         for (int v = 0; v < kVoices; ++v)

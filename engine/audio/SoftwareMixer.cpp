@@ -118,7 +118,7 @@ void SoftwareMixer::mix(std::span<float> out) {
         o *= listenerGain;
         float level = std::fabs(o);
         float wanted = level > kCeiling ? kCeiling / level : 1.f;
-        limiterGain = wanted < limiterGain ? wanted : std::min(1.f, limiterGain + kLimiterRelease);
+        limiterGain = std::min(wanted, std::min(1.f, limiterGain + kLimiterRelease));
         o *= limiterGain;
     }
 }
