@@ -119,6 +119,21 @@ TEST_F(GameSettingsTest, FewRecordsNeverIndexOutside) {
     }
 }
 
+// A retry keeps its record and adds nothing to the history, however few records there are.
+TEST_F(GameSettingsTest, ARetryKeepsItsRecordForEveryNumberOfRecords) {
+    for (int count : {1, 3, 5, 6, 11, 40}) {
+        SCOPED_TRACE(count);
+        records = count;
+        rt.restartProcess(false);
+        tmpl = nullptr;
+        makeStore();
+        int first = playLevel(count + 1);
+        std::string history = StoredSettings::getString("lastPlayedLevelDataLevels");
+        for (int retry = 0; retry < 8; ++retry) EXPECT_EQ(playLevel(count + 1), first);
+        EXPECT_EQ(StoredSettings::getString("lastPlayedLevelDataLevels"), history);
+    }
+}
+
 TEST_F(GameSettingsTest, ABrokenHistoryStringLeavesSlotsEmpty) {
     StoredSettings::setString("lastPlayedLevelDataLevels", "7;x;9");
     StoredSettings::setInt("lastLevelDataSelectLevel", 50);
