@@ -207,6 +207,7 @@ TEST_F(CoinFlipTest, HiddenFacesMessagesAndButtonsAreFoundAndWork) {
     EXPECT_EQ(d->tails.get(), hidden[1]);
     EXPECT_EQ(d->winInform.get(), hidden[2]);
     EXPECT_EQ(d->loseInform.get(), hidden[3]);
+    ASSERT_TRUE(d->tailsBtn);
     d->tailsBtn->onClick().raise();
     EXPECT_TRUE(d->isFlipping());
     EXPECT_FALSE(d->headsSelected);
