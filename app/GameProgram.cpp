@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "app/AutoplayBot.h"
-#include "engine/backend/sdl_gl/Window.h"
+#include "engine/backend/sdl/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -58,12 +58,12 @@ int runGame(const ProgramOptions& options) {
     cfg.screenHeight = options.screenHeight;
     engine::Runtime* booted = &engine::Runtime::boot(cfg);
     if (windowed) {
-        engine::sdl_gl::WindowConfig wc;
+        engine::sdl::WindowConfig wc;
         wc.width = options.windowWidth;
         wc.height = options.windowHeight;
         wc.screenshotDir = options.screenshotDir;
         std::string why;
-        if (!engine::sdl_gl::Window::open(wc, &why)) {
+        if (!engine::sdl::Window::open(wc, &why)) {
             std::cerr << "tallyfront: cannot open a window (" << why << "); running headless\n";
             windowed = false;
             engine::Runtime::shutdown(false);
@@ -84,7 +84,7 @@ int runGame(const ProgramOptions& options) {
         AutoplayBot::Screenshot shot;
         if (windowed && !options.screenshotDir.empty())
             shot = [](const std::filesystem::path& file) {
-                if (auto* w = engine::sdl_gl::Window::current()) w->requestScreenshot(file);
+                if (auto* w = engine::sdl::Window::current()) w->requestScreenshot(file);
             };
         bot->configure(options.autoplayLevels, options.bot, options.seed, &std::cout, shot,
                        options.screenshotDir);
