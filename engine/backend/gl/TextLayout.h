@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/backend/sdl_gl/FontAtlas.h"
+#include "engine/backend/gl/FontAtlas.h"
 #include "engine/math/Math.h"
 #include "engine/render/TextAnchor.h"
 
-namespace engine::sdl_gl {
+namespace engine::gl {
 
 struct GlyphQuad {
     Vec2 min{0.f};
@@ -69,4 +69,4 @@ public:
     static TextAlignment horizontalPart(TextAnchor anchor);
 };
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::gl

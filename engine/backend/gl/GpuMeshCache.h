@@ -9,7 +9,7 @@
 
 #include "engine/render/Mesh.h"
 
-namespace engine::sdl_gl {
+namespace engine::gl {
 
 struct GpuMesh {
     unsigned vertexArray = 0;
@@ -47,4 +47,4 @@ private:
     std::unordered_map<const Mesh*, Entry> entries;
 };
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::gl

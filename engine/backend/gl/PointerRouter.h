@@ -8,7 +8,7 @@
 
 #include "engine/math/Math.h"
 
-namespace engine::sdl_gl {
+namespace engine::gl {
 
 class PointerRouter {
 public:
@@ -42,4 +42,4 @@ private:
     Vec2 last{0.f};
 };
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::gl

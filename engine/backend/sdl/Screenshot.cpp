@@ -1,10 +1,10 @@
-#include "engine/backend/sdl_gl/Screenshot.h"
+#include "engine/backend/sdl/Screenshot.h"
 
 #include <stb/stb_image_write.h>
 
 #include <cstdio>
 
-namespace engine::sdl_gl {
+namespace engine::sdl {
 
 bool Screenshot::writePng(const std::filesystem::path& path, int width, int height,
                           const std::vector<uint8_t>& rgba, std::string* error) {
@@ -34,4 +34,4 @@ std::filesystem::path Screenshot::nextFreeName(const std::filesystem::path& dir,
     }
 }
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::sdl

@@ -1,8 +1,8 @@
-#include "engine/backend/sdl_gl/SdlHapticDevice.h"
+#include "engine/backend/sdl/SdlHapticDevice.h"
 
 #include <SDL2/SDL.h>
 
-namespace engine::sdl_gl {
+namespace engine::sdl {
 
 std::unique_ptr<SdlHapticDevice> SdlHapticDevice::openFirst() {
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return nullptr;
@@ -27,4 +27,4 @@ void SdlHapticDevice::rumble(float strength, int milliseconds) {
     SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(device), strength, Uint32(milliseconds));
 }
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::sdl

@@ -1,10 +1,10 @@
-#include "engine/backend/sdl_gl/PointerRouter.h"
+#include "engine/backend/gl/PointerRouter.h"
 
 #include <algorithm>
 
 #include "engine/platform/Input.h"
 
-namespace engine::sdl_gl {
+namespace engine::gl {
 
 void PointerRouter::setSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
     windowW = float(std::max(1, windowWidth));
@@ -76,4 +76,4 @@ void PointerRouter::focusLost() {
     up(last);
 }
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::gl

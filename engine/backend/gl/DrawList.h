@@ -11,7 +11,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/Mesh.h"
 
-namespace engine::sdl_gl {
+namespace engine::gl {
 
 enum class BlendMode : uint8_t { Opaque, Alpha, Additive };
 
@@ -137,4 +137,4 @@ struct DrawList {
     std::vector<UiVertex> ui;
 };
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::gl

@@ -6,7 +6,7 @@
 
 #include "engine/platform/Haptics.h"
 
-namespace engine::sdl_gl {
+namespace engine::sdl {
 
 class SdlHapticDevice : public HapticDevice {
 public:
@@ -21,4 +21,4 @@ private:
     void* device;
 };
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::sdl

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::sdl_gl {
+namespace engine::sdl {
 
 class Screenshot {
 public:
@@ -18,4 +18,4 @@ public:
     static std::filesystem::path nextFreeName(const std::filesystem::path& dir, int& counter);
 };
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::sdl

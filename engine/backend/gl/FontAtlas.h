@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace engine::sdl_gl {
+namespace engine::gl {
 
 struct Glyph {
     // In bake pixels: the pen advance and the quad around the pen on the baseline, y up.
@@ -77,4 +77,4 @@ private:
     int dirtyFirst = 0, dirtyLast = 0;
 };
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::gl

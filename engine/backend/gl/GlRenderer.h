@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl_gl/DrawList.h"
-#include "engine/backend/sdl_gl/FontAtlas.h"
-#include "engine/backend/sdl_gl/Shaders.h"
+#include "engine/backend/gl/DrawList.h"
+#include "engine/backend/gl/FontAtlas.h"
+#include "engine/backend/gl/Shaders.h"
 
-namespace engine::sdl_gl {
+namespace engine::gl {
 
 struct RenderStats {
     int drawCalls = 0;
@@ -46,4 +46,4 @@ private:
     std::unique_ptr<State> st;
 };
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::gl

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/backend/sdl_gl/Shaders.h"
+#include "engine/backend/gl/Shaders.h"
 #include "engine/math/Math.h"
 
-namespace engine::sdl_gl {
+namespace engine::gl {
 
 class GlProgram {
 public:
@@ -41,4 +41,4 @@ private:
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> locations;
 };
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::gl

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl_gl/FontAtlas.h"
+#include "engine/backend/gl/FontAtlas.h"
 
 #include <stb/stb_truetype.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-namespace engine::sdl_gl {
+namespace engine::gl {
 
 namespace {
 constexpr int kMaxHeight = 4096;
@@ -145,4 +145,4 @@ void FontAtlas::takeDirtyRows(int& first, int& last) {
     dirtyFirst = dirtyLast = 0;
 }
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::gl

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl_gl/Window.h"
+#include "engine/backend/sdl/Window.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -6,18 +6,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/backend/sdl_gl/DrawListBuilder.h"
-#include "engine/backend/sdl_gl/FontAtlas.h"
-#include "engine/backend/sdl_gl/PointerRouter.h"
-#include "engine/backend/sdl_gl/Screenshot.h"
-#include "engine/backend/sdl_gl/SdlHapticDevice.h"
+#include "engine/backend/gl/DrawListBuilder.h"
+#include "engine/backend/gl/FontAtlas.h"
+#include "engine/backend/gl/PointerRouter.h"
+#include "engine/backend/sdl/Screenshot.h"
+#include "engine/backend/sdl/SdlHapticDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 
-namespace engine::sdl_gl {
+namespace engine::sdl {
 
 namespace {
 Window* openWindow = nullptr;
@@ -90,10 +90,10 @@ void fitToDisplay(int& width, int& height) {
 struct Window::State {
     Context ctx;
     WindowConfig config;
-    FontAtlas font;
-    DrawListBuilder builder{&font};
-    DrawList list;
-    GlRenderer renderer;
+    gl::FontAtlas font;
+    gl::DrawListBuilder builder{&font};
+    gl::DrawList list;
+    gl::GlRenderer renderer;
     bool isVsync = false;
     int targetFps = -2;
     bool isHapticInstalled = false;
@@ -102,7 +102,7 @@ struct Window::State {
     int windowWidth = 1, windowHeight = 1;
     bool isMinimized = false;
 
-    PointerRouter pointer;
+    gl::PointerRouter pointer;
 
     std::vector<std::filesystem::path> pendingShots;
     std::vector<std::filesystem::path> writtenShots;
@@ -261,10 +261,10 @@ Window* Window::open(const WindowConfig& config, std::string* error) {
     std::string why;
     if (!createContext(config, width, height, s->ctx, why)) return fail("no OpenGL 3.3 window: " + why);
 
-    if (!s->renderer.init(s->ctx.isGles ? ShaderDialect::GlslEs300 : ShaderDialect::Glsl330, &why))
+    if (!s->renderer.init(s->ctx.isGles ? gl::ShaderDialect::GlslEs300 : gl::ShaderDialect::Glsl330, &why))
         return fail("the renderer cannot start: " + why);
 
-    std::filesystem::path fontPath = config.fontPath.empty() ? FontAtlas::findSystemFont() : config.fontPath;
+    std::filesystem::path fontPath = config.fontPath.empty() ? gl::FontAtlas::findSystemFont() : config.fontPath;
     if (fontPath.empty()) {
         Log::error("No DejaVu Sans font found (install fonts-dejavu-core); text is not drawn");
     } else if (!s->font.load(fontPath, &why)) {
@@ -343,17 +343,17 @@ std::string Window::glDescription() const {
     return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
 }
 
-const RenderStats& Window::renderStats() const {
-    static const RenderStats none;
+const gl::RenderStats& Window::renderStats() const {
+    static const gl::RenderStats none;
     return st ? st->renderer.stats() : none;
 }
 
-const DrawList& Window::lastDrawList() const {
-    static const DrawList none;
+const gl::DrawList& Window::lastDrawList() const {
+    static const gl::DrawList none;
     return st ? st->list : none;
 }
 
-void Window::drawAndPresent(const DrawList& list) {
+void Window::drawAndPresent(const gl::DrawList& list) {
     if (!st) return;
     st->renderer.draw(list, &st->font);
     SDL_GL_SwapWindow(st->ctx.window);
@@ -381,4 +381,4 @@ void Window::render() {
     SDL_GL_SwapWindow(s.ctx.window);
 }
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::sdl

@@ -1,10 +1,10 @@
-#include "engine/backend/sdl_gl/GpuMeshCache.h"
+#include "engine/backend/gl/GpuMeshCache.h"
 
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 
 #include <vector>
 
-namespace engine::sdl_gl {
+namespace engine::gl {
 
 GpuMeshCache::~GpuMeshCache() {
     for (auto& [key, entry] : entries) release(entry);
@@ -92,4 +92,4 @@ void GpuMeshCache::release(Entry& entry) {
     g = {};
 }
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::gl

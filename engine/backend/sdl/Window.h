@@ -7,7 +7,7 @@
 //
 //   engine::Runtime::boot(config);               // config.headless = false: the wall clock
 //   std::string why;
-//   if (!engine::sdl_gl::Window::open({540, 960, "Tallyfront"}, &why)) fallBackToHeadless(why);
+//   if (!engine::sdl::Window::open({540, 960, "Tallyfront"}, &why)) fallBackToHeadless(why);
 //   while (!runtime.isQuitRequested()) runtime.frame();
 //   engine::Runtime::shutdown(true);             // saves the stored settings, closes the window
 #pragma once
@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl_gl/DrawList.h"
-#include "engine/backend/sdl_gl/GlRenderer.h"
+#include "engine/backend/gl/DrawList.h"
+#include "engine/backend/gl/GlRenderer.h"
 #include "engine/core/RuntimeModule.h"
 
-namespace engine::sdl_gl {
+namespace engine::sdl {
 
 struct WindowConfig {
     // In window points; a high-DPI screen gives more drawable pixels.
@@ -67,11 +67,11 @@ public:
     std::string glDescription() const;
 
     // Of the last frame drawn.
-    const RenderStats& renderStats() const;
-    const DrawList& lastDrawList() const;
+    const gl::RenderStats& renderStats() const;
+    const gl::DrawList& lastDrawList() const;
     // Draws a kept frame and presents it, without looking at the scene (the render benchmark's
     // bare loop).
-    void drawAndPresent(const DrawList& list);
+    void drawAndPresent(const gl::DrawList& list);
 
     void pollEvents() override;
     void render() override;
@@ -81,4 +81,4 @@ private:
     std::unique_ptr<State> st;
 };
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::sdl

@@ -1,13 +1,13 @@
-#include "engine/backend/sdl_gl/GlRenderer.h"
+#include "engine/backend/gl/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 
 #include <cstring>
 
-#include "engine/backend/sdl_gl/GlProgram.h"
-#include "engine/backend/sdl_gl/GpuMeshCache.h"
+#include "engine/backend/gl/GlProgram.h"
+#include "engine/backend/gl/GpuMeshCache.h"
 
-namespace engine::sdl_gl {
+namespace engine::gl {
 
 static_assert(sizeof(MeshInstance) == 24 * sizeof(float), "instance data is read as six vec4s");
 static_assert(sizeof(ParticleInstance) == 8 * sizeof(float));
@@ -403,4 +403,4 @@ std::vector<uint8_t> GlRenderer::readPixels(int width, int height) const {
     return out;
 }
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::gl

@@ -1,10 +1,10 @@
-#include "engine/backend/sdl_gl/EventInjector.h"
+#include "engine/backend/sdl/EventInjector.h"
 
 #include <SDL2/SDL.h>
 
-#include "engine/backend/sdl_gl/Window.h"
+#include "engine/backend/sdl/Window.h"
 
-namespace engine::sdl_gl {
+namespace engine::sdl {
 
 namespace {
 Uint32 windowId() {
@@ -84,4 +84,4 @@ void EventInjector::focusLost() {
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
 }
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::sdl

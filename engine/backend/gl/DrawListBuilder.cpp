@@ -1,4 +1,4 @@
-#include "engine/backend/sdl_gl/DrawListBuilder.h"
+#include "engine/backend/gl/DrawListBuilder.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-namespace engine::sdl_gl {
+namespace engine::gl {
 
 namespace {
 
@@ -412,4 +412,4 @@ void DrawListBuilder::buildUi(DrawList& out) {
     }
 }
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::gl

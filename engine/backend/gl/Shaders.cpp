@@ -1,6 +1,6 @@
-#include "engine/backend/sdl_gl/Shaders.h"
+#include "engine/backend/gl/Shaders.h"
 
-namespace engine::sdl_gl {
+namespace engine::gl {
 
 namespace {
 
@@ -340,4 +340,4 @@ std::string Shaders::withVersion(ShaderDialect dialect, std::string_view body) {
     return out;
 }
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::gl

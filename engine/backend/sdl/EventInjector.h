@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace engine::sdl_gl {
+namespace engine::sdl {
 
 enum class InjectedKey { Escape, F12 };
 enum class FingerPhase { Down, Move, Up };
@@ -24,4 +24,4 @@ public:
     static void focusLost();
 };
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::sdl

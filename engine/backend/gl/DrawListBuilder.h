@@ -15,16 +15,16 @@
 #include <memory>
 #include <vector>
 
-#include "engine/backend/sdl_gl/DrawList.h"
-#include "engine/backend/sdl_gl/FontAtlas.h"
-#include "engine/backend/sdl_gl/TextLayout.h"
+#include "engine/backend/gl/DrawList.h"
+#include "engine/backend/gl/FontAtlas.h"
+#include "engine/backend/gl/TextLayout.h"
 
 namespace engine {
 class Camera;
 class Material;
 }  // namespace engine
 
-namespace engine::sdl_gl {
+namespace engine::gl {
 
 class DrawListBuilder {
 public:
@@ -62,4 +62,4 @@ private:
     std::vector<ParticleInstance> additiveParticles;
 };
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::gl

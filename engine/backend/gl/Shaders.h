@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine::sdl_gl {
+namespace engine::gl {
 
 enum class ShaderDialect { Glsl330, GlslEs300 };
 
@@ -33,4 +33,4 @@ public:
     static std::string withVersion(ShaderDialect dialect, std::string_view body);
 };
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::gl

@@ -1,8 +1,8 @@
-#include "engine/backend/sdl_gl/TextLayout.h"
+#include "engine/backend/gl/TextLayout.h"
 
 #include <algorithm>
 
-namespace engine::sdl_gl {
+namespace engine::gl {
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
@@ -168,4 +168,4 @@ TextAlignment TextLayout::horizontalPart(TextAnchor anchor) {
     }
 }
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::gl

@@ -1,10 +1,10 @@
-#include "engine/backend/sdl_gl/GlProgram.h"
+#include "engine/backend/gl/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
-namespace engine::sdl_gl {
+namespace engine::gl {
 
 namespace {
 std::string infoLog(GLuint object, bool isProgram) {
@@ -103,4 +103,4 @@ void GlProgram::set(const char* name, const Mat4& value) {
     glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(value));
 }
 
-}  // namespace engine::sdl_gl
+}  // namespace engine::gl
