@@ -13,8 +13,9 @@ Transform::~Transform() {
     children.clear();
 }
 
-void Transform::markDirty() {
+void Transform::markDirty(bool isPoseChange) {
     ++version;
+    if (isPoseChange) ++poseVer;
     if (worldDirty) {
         // Already dirty: so are all children (cleaning a child cleans its parents first).
         return;
@@ -47,7 +48,7 @@ void Transform::setLocalRotation(const Quat& q) {
 }
 void Transform::setLocalScale(const Vec3& s) {
     localScl = s;
-    markDirty();
+    markDirty(false);
 }
 void Transform::setLocalPositionAndRotation(const Vec3& p, const Quat& q) {
     localPos = p;
