@@ -11,6 +11,7 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class Behaviour;
 
 class Component : public Object {
 public:
@@ -48,6 +49,7 @@ protected:
     virtual void onTransformParentChanged(bool /*worldPositionStays*/) {}
     // Whether onEnable()/onDisable() apply: behaviours can be switched off.
     virtual bool isSwitchedOn() const { return true; }
+    virtual Behaviour* asBehaviour() { return nullptr; }
 
 private:
     friend class Object;
