@@ -27,6 +27,7 @@ public:
     void stopAllCoroutines();
 
     bool hasStarted() const { return started; }
+    Behaviour* asBehaviour() override { return this; }
 
 protected:
     // Engine components that need none of the per-frame hooks set this to false in
@@ -42,7 +43,6 @@ protected:
     virtual void onCollisionEnter(const Collision&) {}
 
     bool isSwitchedOn() const override { return isEnabled; }
-    Behaviour* asBehaviour() override { return this; }
 
 private:
     friend class Runtime;

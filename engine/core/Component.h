@@ -35,6 +35,8 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
 
     bool isAwakened() const { return awakened; }
+    // This component as a Behaviour, or null.
+    virtual Behaviour* asBehaviour() { return nullptr; }
 
 protected:
     virtual void awake() {}
@@ -49,7 +51,6 @@ protected:
     virtual void onTransformParentChanged(bool /*worldPositionStays*/) {}
     // Whether onEnable()/onDisable() apply: behaviours can be switched off.
     virtual bool isSwitchedOn() const { return true; }
-    virtual Behaviour* asBehaviour() { return nullptr; }
 
 private:
     friend class Object;

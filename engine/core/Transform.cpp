@@ -159,6 +159,7 @@ bool Transform::isChildOf(const Transform* other) const {
 void Transform::adoptChild(std::unique_ptr<GameObject> child, int index) {
     child->ownTransform->parentTransform = this;
     child->ownTransform->markDirty();
+    ++GameObject::structureCount;
     if (index < 0 || index >= childCount()) {
         children.push_back(std::move(child));
     } else {
@@ -173,6 +174,7 @@ std::unique_ptr<GameObject> Transform::releaseChild(GameObject* child) {
             children.erase(it);
             out->ownTransform->parentTransform = nullptr;
             out->ownTransform->markDirty();
+            ++GameObject::structureCount;
             return out;
         }
     }

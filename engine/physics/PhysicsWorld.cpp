@@ -557,7 +557,7 @@ void PhysicsWorld::addRigidbody(Rigidbody& rb) {
     }
     PhysicsBody* b = impl->create(*go, &rb);
     for (const auto& component : go->components()) {
-        auto* c = dynamic_cast<Collider*>(component.get());
+        auto* c = ComponentCast<Collider>::from(component.get());
         if (!c || !c->body || c->isTrigger()) continue;
         PhysicsBody* old = c->body;
         old->detach(*c);
