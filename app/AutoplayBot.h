@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -17,11 +18,18 @@
 #include "engine/core/RuntimeModule.h"
 #include "engine/math/Math.h"
 
+namespace game {
+class DuelSolver;
+}
+
 namespace app {
 
 class AutoplayBot : public engine::RuntimeModule {
 public:
     using Screenshot = std::function<void(const std::filesystem::path& file)>;
+
+    AutoplayBot();
+    ~AutoplayBot() override;
 
     void configure(int levels, BotKind kind, uint32_t seed, std::ostream* out, Screenshot screenshot,
                    std::filesystem::path screenshotDir);
@@ -42,6 +50,8 @@ private:
     bool tapCoin();
     bool tapCard();
     bool tapResult();
+    // The solver's best card of the table's current deal, by its slot in the deal.
+    int bestCardSlot();
     void tap(engine::Vec2 screenPoint);
     void shoot(Phase phase);
     bool isAwaitingLastShot() const;
@@ -73,6 +83,9 @@ private:
     float fightSeenAt = 0.f;
     float mapStillSince = -1.f;
     float lastReportedAt = 0.f;
+    // The solver of the table it was made for (by instance id), kept for the level's picks.
+    std::unique_ptr<game::DuelSolver> solver;
+    uint64_t solverTable = 0;
 };
 
 }  // namespace app

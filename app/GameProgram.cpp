@@ -5,12 +5,13 @@
 #include <iostream>
 
 #include "app/AutoplayBot.h"
-#include "engine/backend/sdl_gl/Window.h"
+#include "engine/backend/sdl/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/StoredSettings.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
 #include "game/content/GameScenes.h"
@@ -19,9 +20,12 @@
 namespace app {
 
 namespace {
+// The signal that asked the program to stop, or 0.
 volatile std::sig_atomic_t stopRequested = 0;
-void onSignal(int) {
-    stopRequested = 1;
+void onSignal(int signal) {
+    stopRequested = signal;
+    // A second one ends the program at once.
+    std::signal(signal, SIG_DFL);
 }
 
 // Simulated seconds the bot may go without finishing a level before the run counts as stuck.
@@ -30,6 +34,8 @@ constexpr float kStuckSeconds = 900.f;
 
 int runGame(const ProgramOptions& options) {
     const auto processStart = std::chrono::steady_clock::now();
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
     std::filesystem::path assets =
         options.assetsDir.empty() ? game::GameContent::defaultAssetsDir() : options.assetsDir;
     game::ContentErrors errors;
@@ -52,12 +58,12 @@ int runGame(const ProgramOptions& options) {
     cfg.screenHeight = options.screenHeight;
     engine::Runtime* booted = &engine::Runtime::boot(cfg);
     if (windowed) {
-        engine::sdl_gl::WindowConfig wc;
+        engine::sdl::WindowConfig wc;
         wc.width = options.windowWidth;
         wc.height = options.windowHeight;
         wc.screenshotDir = options.screenshotDir;
         std::string why;
-        if (!engine::sdl_gl::Window::open(wc, &why)) {
+        if (!engine::sdl::Window::open(wc, &why)) {
             std::cerr << "tallyfront: cannot open a window (" << why << "); running headless\n";
             windowed = false;
             engine::Runtime::shutdown(false);
@@ -78,7 +84,7 @@ int runGame(const ProgramOptions& options) {
         AutoplayBot::Screenshot shot;
         if (windowed && !options.screenshotDir.empty())
             shot = [](const std::filesystem::path& file) {
-                if (auto* w = engine::sdl_gl::Window::current()) w->requestScreenshot(file);
+                if (auto* w = engine::sdl::Window::current()) w->requestScreenshot(file);
             };
         bot->configure(options.autoplayLevels, options.bot, options.seed, &std::cout, shot,
                        options.screenshotDir);
@@ -87,8 +93,6 @@ int runGame(const ProgramOptions& options) {
             << "tallyfront: running headless with nobody to play; stop with Ctrl+C, or use --autoplay N\n";
     }
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     int64_t frames = 0;
     int lastPlayed = 0;
     float lastProgress = 0.f;
@@ -120,7 +124,19 @@ int runGame(const ProgramOptions& options) {
     if (bot) bot->printSummary();
     engine::Log::info("ran " + std::to_string(frames) + " frames, " +
                       std::to_string(engine::Time::unscaledTime()) + " s of game time");
+    engine::StoredSettings::save();
+    // A bot's run counts only if its progress reached the disk; the store said why it did not.
+    if (bot && !engine::StoredSettings::isKeepingProgress() && exitCode == 0) {
+        std::cerr << "tallyfront: the progress of this run was not saved to "
+                  << engine::StoredSettings::filePath().string() << '\n';
+        exitCode = 1;
+    }
     engine::Runtime::shutdown(true);
+    // Stopped from outside: the shell's code for death by that signal, after the save.
+    if (stopRequested) {
+        if (bot) std::cerr << "tallyfront: stopped by signal " << int(stopRequested) << " before the autoplay ended\n";
+        return 128 + int(stopRequested);
+    }
     return exitCode;
 }
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/backend/sdl_gl/Window.h"
+#include "engine/backend/sdl/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "tests/engine/backend/DemoScene.h"
@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 int main(int argc, char** argv) {
     int frames = 100;
     std::string screenshot;
-    int msaa = engine::sdl_gl::WindowConfig{}.msaaSamples;
+    int msaa = engine::sdl::WindowConfig{}.msaaSamples;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
             frames = std::max(1, std::atoi(argv[++i]));
@@ -47,12 +47,12 @@ int main(int argc, char** argv) {
     config.screenHeight = 960;
     engine::Runtime& rt = engine::Runtime::boot(config);
 
-    engine::sdl_gl::WindowConfig windowConfig;
+    engine::sdl::WindowConfig windowConfig;
     windowConfig.title = "Tallyfront render benchmark";
     windowConfig.isVsync = false;
     windowConfig.msaaSamples = msaa;
     std::string why;
-    engine::sdl_gl::Window* window = display.openWindow(windowConfig, &why);
+    engine::sdl::Window* window = display.openWindow(windowConfig, &why);
     if (!window) {
         std::printf("render_window_bench: skipped: no window can be opened (%s)\n", why.c_str());
         engine::Runtime::shutdown(false);
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
             triangles += window->renderStats().triangles;
         }
         engineSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        const engine::sdl_gl::DrawList kept = window->lastDrawList();
+        const engine::gl::DrawList kept = window->lastDrawList();
         start = Clock::now();
         for (int i = 0; i < perRound; ++i) {
             window->drawAndPresent(kept);

@@ -44,13 +44,14 @@ void CoinFlipMoveDraw::awake() {
     engine::GameObject* overlayGo = overlay ? overlay->gameObject() : nullptr;
     coin3D = activeChild(go, "FlipCoin3D");
     coinCont = activeChild(overlayGo, "Coin");
-    heads = activeChild(coinCont.get(), "Heads");
-    tails = activeChild(coinCont.get(), "Tails");
-    winInform = activeChild(overlayGo, "WinInform");
-    loseInform = activeChild(overlayGo, "LoseInform");
-    if (engine::GameObject* b = activeChild(overlayGo, "HeadsBtn"))
+    // Faces, messages and buttons are found whether or not they are shown yet.
+    heads = SceneObjectHelper::getChildByName(coinCont.get(), "Heads");
+    tails = SceneObjectHelper::getChildByName(coinCont.get(), "Tails");
+    winInform = SceneObjectHelper::getChildByName(overlayGo, "WinInform");
+    loseInform = SceneObjectHelper::getChildByName(overlayGo, "LoseInform");
+    if (engine::GameObject* b = SceneObjectHelper::getChildByName(overlayGo, "HeadsBtn"))
         headsBtn = b->getComponent<engine::Button>();
-    if (engine::GameObject* b = activeChild(overlayGo, "TailsBtn"))
+    if (engine::GameObject* b = SceneObjectHelper::getChildByName(overlayGo, "TailsBtn"))
         tailsBtn = b->getComponent<engine::Button>();
 
     setShown(coin3D, false);

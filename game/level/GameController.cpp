@@ -151,6 +151,8 @@ void GameController::StartGame() {
     gameStartCallbacks.clear();
     for (auto& callback : callbacks)
         if (callback) callback();
+    // The engine has no 2D physics, so there is no 2D stepping to switch on here (nor off at
+    // creation): everything physical runs in the one 3D world.
 
     if (!checkedRunSendLevelFisnishEvent && leftUnfinishedAtRunStart < 0)
         leftUnfinishedAtRunStart = StoredSettings::getInt(kNeedSendKey, 0);

@@ -148,7 +148,9 @@ int GameSettings::chooseLevelData() {
             }
         }
     }
-    auto isPick = [&](int v) { return v >= startLevelRepeatsInLoop && v < n; };
+    // With no more records than the repeat start, any record may have been picked.
+    const int lowestPick = n > startLevelRepeatsInLoop ? startLevelRepeatsInLoop : 0;
+    auto isPick = [&](int v) { return v >= lowestPick && v < n; };
     // The same counter plays the same record again (a restart, or a new process).
     if (lastLevelDataSelectLevel == level && isPick(history.back())) return history.back();
 

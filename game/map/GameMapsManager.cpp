@@ -172,6 +172,10 @@ GameMap* GameMapsManager::createMap(int index, const engine::Vec3* localPosition
 
 void GameMapsManager::lateUpdate() {
     flushMapSaves();
+    if (isCloseWaitingForCover && !ScreenChangeOverlay::IsAcive) {
+        isCloseWaitingForCover = false;
+        startCloseFade();
+    }
 }
 
 void GameMapsManager::onDestroy() {
@@ -184,6 +188,15 @@ void GameMapsManager::onDestroy() {
 void GameMapsManager::close() {
     if (isClosing) return;
     isClosing = true;
+    // An overlay still uncovering the screen would refuse the fade: close once it is gone.
+    if (ScreenChangeOverlay::IsAcive) {
+        isCloseWaitingForCover = true;
+        return;
+    }
+    startCloseFade();
+}
+
+void GameMapsManager::startCloseFade() {
     engine::GameObject* fader = GameSettings::levelsChangeFader();
     engine::Ref<GameMapsManager> self(this);
     ScreenChangeOverlay::FadeIn(

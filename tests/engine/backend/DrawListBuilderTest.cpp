@@ -2,7 +2,7 @@
 // cameras and their clears, outlines, particles, 3D text and the overlay UI.
 #include <gtest/gtest.h>
 
-#include "engine/backend/sdl_gl/DrawListBuilder.h"
+#include "engine/backend/gl/DrawListBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
@@ -24,7 +24,7 @@ namespace backendtest {
 namespace {
 
 using namespace engine;
-using namespace engine::sdl_gl;
+using namespace engine::gl;
 
 class DrawListBuilderTest : public testsupport::EngineTest {
 protected:

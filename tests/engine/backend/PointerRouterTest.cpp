@@ -1,7 +1,7 @@
 // The window's mouse and touch events as the primary pointer of Input.
 #include <gtest/gtest.h>
 
-#include "engine/backend/sdl_gl/PointerRouter.h"
+#include "engine/backend/gl/PointerRouter.h"
 #include "engine/platform/Input.h"
 #include "tests/support/TestRuntime.h"
 
@@ -9,7 +9,7 @@ namespace backendtest {
 namespace {
 
 using namespace engine;
-using sdl_gl::PointerRouter;
+using gl::PointerRouter;
 
 class PointerRouterTest : public testsupport::EngineTest {
 protected:

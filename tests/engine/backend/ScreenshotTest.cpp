@@ -3,14 +3,14 @@
 
 #include <fstream>
 
-#include "engine/backend/sdl_gl/Screenshot.h"
+#include "engine/backend/sdl/Screenshot.h"
 #include "tests/engine/backend/PngImage.h"
 #include "tests/support/TestRuntime.h"
 
 namespace backendtest {
 namespace {
 
-using engine::sdl_gl::Screenshot;
+using engine::sdl::Screenshot;
 
 TEST(ScreenshotTest, WritesRowsTopDownIntoNewFolders) {
     testsupport::TempDir dir;

@@ -76,13 +76,13 @@ bool TestDisplay::startPrivate(std::string* why) {
     return true;
 }
 
-engine::sdl_gl::Window* TestDisplay::openWindow(const engine::sdl_gl::WindowConfig& config,
+engine::sdl::Window* TestDisplay::openWindow(const engine::sdl::WindowConfig& config,
                                                 std::string* why) {
-    engine::sdl_gl::Window* window = nullptr;
-    if (std::getenv("DISPLAY")) window = engine::sdl_gl::Window::open(config, why);
+    engine::sdl::Window* window = nullptr;
+    if (std::getenv("DISPLAY")) window = engine::sdl::Window::open(config, why);
     if (window) return window;
     std::string xvfbWhy;
-    if (startPrivate(&xvfbWhy)) return engine::sdl_gl::Window::open(config, why);
+    if (startPrivate(&xvfbWhy)) return engine::sdl::Window::open(config, why);
     *why += (why->empty() ? "" : "; ") + xvfbWhy;
     return nullptr;
 }

@@ -6,7 +6,7 @@
 #include <sys/types.h>
 #include <string>
 
-#include "engine/backend/sdl_gl/Window.h"
+#include "engine/backend/sdl/Window.h"
 
 namespace backendtest {
 
@@ -21,7 +21,7 @@ public:
     bool startPrivate(std::string* why);
     bool isPrivate() const { return pid > 0; }
     // A window on $DISPLAY, else on a private Xvfb; null with every reason it failed.
-    engine::sdl_gl::Window* openWindow(const engine::sdl_gl::WindowConfig& config, std::string* why);
+    engine::sdl::Window* openWindow(const engine::sdl::WindowConfig& config, std::string* why);
 
 private:
     pid_t pid = -1;

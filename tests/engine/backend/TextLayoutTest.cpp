@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "engine/backend/sdl_gl/FontAtlas.h"
-#include "engine/backend/sdl_gl/TextLayout.h"
+#include "engine/backend/gl/FontAtlas.h"
+#include "engine/backend/gl/TextLayout.h"
 
 namespace backendtest {
 namespace {
 
 using namespace engine;
-using namespace engine::sdl_gl;
+using namespace engine::gl;
 
 class TextLayoutTest : public ::testing::Test {
 protected:

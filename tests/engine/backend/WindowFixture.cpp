@@ -7,7 +7,7 @@ namespace backendtest {
 void WindowFixture::SetUp() {
     rt = std::make_unique<testsupport::TestRuntime>();
     shots = std::make_unique<testsupport::TempDir>();
-    engine::sdl_gl::WindowConfig config;
+    engine::sdl::WindowConfig config;
     config.screenshotDir = shots->path();
     std::string why;
     window = display.openWindow(config, &why);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/sdl_gl/Window.h"
+#include "engine/backend/sdl/Window.h"
 #include "tests/engine/backend/PngImage.h"
 #include "tests/engine/backend/TestDisplay.h"
 #include "tests/support/TestRuntime.h"
@@ -25,7 +25,7 @@ protected:
     TestDisplay display;
     std::unique_ptr<testsupport::TestRuntime> rt;
     std::unique_ptr<testsupport::TempDir> shots;
-    engine::sdl_gl::Window* window = nullptr;
+    engine::sdl::Window* window = nullptr;
 };
 
 }  // namespace backendtest

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "engine/backend/sdl_gl/EventInjector.h"
+#include "engine/backend/sdl/EventInjector.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Input.h"
@@ -24,9 +24,9 @@ namespace backendtest {
 namespace {
 
 using namespace engine;
-using sdl_gl::EventInjector;
-using sdl_gl::FingerPhase;
-using sdl_gl::InjectedKey;
+using sdl::EventInjector;
+using sdl::FingerPhase;
+using sdl::InjectedKey;
 
 // The screen rectangle of a UI element: lower-left corner and size, in pixels.
 Rect screenRect(const Graphic* g) {
