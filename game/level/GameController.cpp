@@ -14,6 +14,7 @@
 #include "game/level/GameSettings.h"
 #include "game/map/GameMap.h"
 #include "game/map/GameMapsManager.h"
+#include "game/services/GameSounds.h"
 #include "game/services/APIManager.h"
 #include "game/services/Services.h"
 #include "game/ui/FadeEffectSceneLoad.h"
@@ -180,6 +181,7 @@ void GameController::onWin(float winFSDelay) {
     if (gameFinished) return;
     gameFinished = true;
     isWin = true;
+    GameSounds::Play(GameSounds::kWinFanfare);
     Services::gameAnalytics().addProgressionEvent(ProgressionStatus::Complete, getLevelStr());
     sendLevelFinish("win", true, secondsSinceLevelStart());
     if (UIManager::current) UIManager::current->onGameFinished(true);
@@ -193,6 +195,7 @@ void GameController::onFail(float showFSDelay) {
     if (gameFinished) return;
     gameFinished = true;
     isWin = false;
+    GameSounds::Play(GameSounds::kFailSting);
     if (UIManager::current) UIManager::current->onGameFinished(false);
     if (APIManager::IsRewardedAdReady() && ReviveScreen::current) {
         engine::tween::delayedCall(this, 1.f, [] { ReviveScreen::Activate(); });

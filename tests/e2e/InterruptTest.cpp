@@ -122,9 +122,9 @@ TEST(InterruptTest, ALevelAtTheContentLimitsIsPlayedOutAndStopsOnRequest) {
     const char* ops[] = {"+5", "-5", "x2", "/2", "+10", "s5", "+20%", "m1", "?+5", "-50%", "x3"};
     std::string level = R"({"firstMove": "PLAYER", "deals": [)";
     for (int d = 0; d < 6; ++d) {
-        level += std::string(d ? "," : "") + R"({"sizeX": 6, "sizeY": 4, "cardsData": [)";
-        for (int c = 0; c < 24; ++c)
-            level += std::string(c ? "," : "") + R"({"cardOperation": ")" + ops[(d * 24 + c) % 11] +
+        level += std::string(d ? "," : "") + R"({"sizeX": 8, "sizeY": 4, "cardsData": [)";
+        for (int c = 0; c < 32; ++c)
+            level += std::string(c ? "," : "") + R"({"cardOperation": ")" + ops[(d * 32 + c) % 11] +
                      R"(", "depth": )" + std::to_string(c % 3) + "}";
         level += "]}";
     }

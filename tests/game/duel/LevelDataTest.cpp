@@ -90,7 +90,7 @@ TEST(LevelDataTest, ChecksNameFileFieldAndReason) {
         {R"({"deals": [{"sizeX": 2, "sizeY": 1, "cardsData": [{"cardOperation": ""}, {}, {"cardOperation": "+1"}]}]})",
          "level_07.json: deals[0]: has no cards"},
         {R"({"deals": [{"sizeX": 0, "sizeY": 1, "cardsData": []}]})",
-         "deals[0].sizeX: must be a whole number from 1 to 6, not 0"},
+         "deals[0].sizeX: must be a whole number from 1 to 8, not 0"},
         {R"({"deals": [{"sizeX": 1, "sizeY": 1, "cellSizeY": -2, "cardsData": [{"cardOperation": "+1"}]}]})",
          "deals[0].cellSizeY: must be a number above 0 and at most 50, not -2"},
         {R"({"deals": []})", "deals: is empty; a level needs at least one deal"},
