@@ -11,6 +11,11 @@
 namespace engine {
 
 namespace {
+// Outlives the store's reopening: it belongs to the platform, not to one data folder.
+std::function<void()>& savedListener() {
+    static std::function<void()> listener;
+    return listener;
+}
 
 using Value = std::variant<int, float, std::string>;
 
@@ -298,7 +303,12 @@ bool StoredSettings::save() {
     if (!exec(s.db, "COMMIT")) return fail("commit");
     s.dirty.clear();
     s.clearAll = false;
+    if (savedListener()) savedListener()();
     return true;
+}
+
+void StoredSettings::setSavedListener(std::function<void()> listener) {
+    savedListener() = std::move(listener);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,9 @@ public:
     static bool save();
     // Changes not yet saved.
     static bool hasUnsavedChanges();
+    // Called after every save that wrote to the file (the browser then writes its storage
+    // back); empty removes it.
+    static void setSavedListener(std::function<void()> listener);
 };
 
 }  // namespace engine
