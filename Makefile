@@ -17,7 +17,8 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+# The browser checks among the tests drive the page that `make web` builds.
+test: build web
 	@ctest --test-dir $(BUILD_DIR) -j $(JOBS) --output-on-failure --timeout 600
 
 play: build
@@ -31,7 +32,7 @@ WEB_CMAKE := build/web-cmake
 export NODE_PATH ?= /usr/share/nodejs
 
 web: deps
-	@./scripts/build-web-deps build/web-deps
+	@JOBS=$(JOBS) ./scripts/build-web-deps build/web-deps
 	@emcmake cmake -S . -B $(WEB_CMAKE) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DTALLYFRONT_WEB_OUT=$(CURDIR)/build/web >/dev/null
 	@cmake --build $(WEB_CMAKE) -j $(JOBS)

@@ -9,13 +9,18 @@
 namespace app {
 
 namespace {
+// The signal that asked the program to stop, or 0.
 volatile std::sig_atomic_t stopRequested = 0;
-void onSignal(int) {
-    stopRequested = 1;
+void onSignal(int signal) {
+    stopRequested = signal;
+    // A second one ends the program at once.
+    std::signal(signal, SIG_DFL);
 }
 }  // namespace
 
 int runGame(const ProgramOptions& options) {
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
     GameSession session;
     bool windowed = !options.headless;
     if (int code = session.boot(options, windowed)) return code;
@@ -36,13 +41,19 @@ int runGame(const ProgramOptions& options) {
         shot = [](const std::filesystem::path& file) {
             if (auto* w = engine::sdl::Window::current()) w->requestScreenshot(file);
         };
-    session.begin(shot);
+    if (int code = session.begin(shot)) return code;
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     while (!stopRequested && session.frame()) {
     }
-    return session.finish();
+    const bool wasAutoplay = session.isAutoplay();
+    int exitCode = session.finish();
+    // Stopped from outside: the shell's code for death by that signal, after the save.
+    if (stopRequested) {
+        if (wasAutoplay)
+            std::cerr << "tallyfront: stopped by signal " << int(stopRequested) << " before the autoplay ended\n";
+        return 128 + int(stopRequested);
+    }
+    return exitCode;
 }
 
 }  // namespace app

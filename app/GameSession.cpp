@@ -2,10 +2,12 @@
 
 #include <iostream>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/StoredSettings.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
 #include "game/content/GameScenes.h"
@@ -16,6 +18,9 @@ namespace app {
 namespace {
 // Simulated seconds the bot may go without finishing a level before the run counts as stuck.
 constexpr float kStuckSeconds = 900.f;
+// A recorded run goes on this long after the bot's last level, so the file holds the result's
+// sounds to their end.
+constexpr float kRecordTailSeconds = 2.5f;
 }  // namespace
 
 int GameSession::boot(const ProgramOptions& opts, bool windowed) {
@@ -50,7 +55,23 @@ void GameSession::rebootHeadless() {
     runtime = &engine::Runtime::boot(cfg);
 }
 
-void GameSession::begin(AutoplayBot::Screenshot shot, std::ostream* out) {
+int GameSession::begin(AutoplayBot::Screenshot shot) {
+    // A window sounds through the system's device; a headless run is silent unless it writes
+    // the mix to a file.
+    engine::AudioConfig audio;
+    audio.output = !options.audioOut.empty() ? engine::AudioOutput::WavFile
+                   : isWindowed              ? engine::AudioOutput::System
+                                             : engine::AudioOutput::Null;
+    audio.wavPath = options.audioOut;
+    audio.isMuted = options.isMuted;
+    audio.seed = options.seed;
+    if (!engine::Audio::start(audio) && audio.output == engine::AudioOutput::WavFile) {
+        std::cerr << "tallyfront: --audio-out: cannot write " << options.audioOut.string() << '\n';
+        engine::Runtime::shutdown(false);
+        runtime = nullptr;
+        return 1;
+    }
+    engine::Audio::loadSounds(game::GameContent::get().sounds);
     game::Services::useAnalyticsFile(options.analyticsLog.empty() ? cfg.dataDir / "analytics.jsonl"
                                                                   : options.analyticsLog);
     game::AssetLibrary::build(game::GameContent::get());
@@ -59,19 +80,24 @@ void GameSession::begin(AutoplayBot::Screenshot shot, std::ostream* out) {
 
     if (options.autoplayLevels > 0) {
         bot = &runtime->module<AutoplayBot>();
-        bot->configure(options.autoplayLevels, options.bot, options.seed, out ? out : &std::cout, std::move(shot),
+        bot->configure(options.autoplayLevels, options.bot, options.seed, &std::cout, std::move(shot),
                        options.screenshotDir);
     } else if (!isWindowed && options.maxFrames == 0) {
         std::cerr
             << "tallyfront: running headless with nobody to play; stop with Ctrl+C, or use --autoplay N\n";
     }
+    return 0;
 }
 
 bool GameSession::frame() {
     engine::Runtime& rt = *runtime;
     if (rt.isQuitRequested()) return false;
     if (options.maxFrames > 0 && frameCount >= options.maxFrames) return false;
-    if (bot && bot->isDone()) return false;
+    if (bot && bot->isDone()) {
+        if (options.audioOut.empty()) return false;
+        if (recordEnd < 0.f) recordEnd = engine::Time::unscaledTime() + kRecordTailSeconds;
+        if (engine::Time::unscaledTime() >= recordEnd) return false;
+    }
     rt.frame();
     ++frameCount;
     if (!isFirstGameFrameSeen && engine::SceneManager::activeScene().buildIndex() == game::GameScenes::kGame) {
@@ -98,6 +124,13 @@ int GameSession::finish() {
     if (bot) bot->printSummary();
     engine::Log::info("ran " + std::to_string(frameCount) + " frames, " +
                       std::to_string(engine::Time::unscaledTime()) + " s of game time");
+    engine::StoredSettings::save();
+    // A bot's run counts only if its progress reached the disk; the store said why it did not.
+    if (bot && !engine::StoredSettings::isKeepingProgress() && exitCode == 0) {
+        std::cerr << "tallyfront: the progress of this run was not saved to "
+                  << engine::StoredSettings::filePath().string() << '\n';
+        exitCode = 1;
+    }
     engine::Runtime::shutdown(true);
     bot = nullptr;
     runtime = nullptr;

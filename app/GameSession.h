@@ -20,13 +20,13 @@ public:
     int boot(const ProgramOptions& options, bool isWindowed);
     // Boots again headless, after the window could not be opened.
     void rebootHeadless();
-    // Services, scenes and the bot; `shot` writes the bot's screenshots, when there is a window.
-    void begin(AutoplayBot::Screenshot shot = {}, std::ostream* out = nullptr);
-    // Runs one frame; false once the run is over: quit asked, the bot done, the frame cap
-    // reached or a bot stuck (exit code 1).
+    // Sound, services, scenes and the bot; `shot` writes the bot's screenshots, when there is a
+    // window. A non-zero exit code when the run cannot go on (the runtime is shut down then).
+    int begin(AutoplayBot::Screenshot shot = {});
+    // Runs one frame; false once the run is over: quit asked, the bot done (and a recording's
+    // tail written), the frame cap reached or a bot stuck (exit code 1).
     bool frame();
     bool isAutoplay() const { return bot != nullptr; }
-    int64_t frames() const { return frameCount; }
     // Prints the bot's summary, saves and shuts the runtime down; the exit code.
     int finish();
 
@@ -42,6 +42,7 @@ private:
     float lastProgress = 0.f;
     int exitCode = 0;
     bool isFirstGameFrameSeen = false;
+    float recordEnd = -1.f;
 };
 
 }  // namespace app

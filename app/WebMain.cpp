@@ -100,7 +100,11 @@ bool start() {
         r.hasFailedToStart = true;
         return false;
     }
-    r.session.begin();
+    if (int code = r.session.begin()) {
+        r.exitCode = code;
+        r.hasFailedToStart = true;
+        return false;
+    }
     return true;
 }
 

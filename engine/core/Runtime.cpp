@@ -69,6 +69,8 @@ Runtime& Runtime::boot(const RuntimeConfig& config) {
         std::error_code ec;
         std::filesystem::create_directories(config.dataDir, ec);
         if (ec) Log::error("Cannot create the data dir " + config.dataDir.string() + ": " + ec.message());
+        // The last run's log stays readable beside this run's.
+        std::filesystem::rename(config.dataDir / "log.txt", config.dataDir / "log.prev.txt", ec);
         Log::openFile(config.dataDir / "log.txt");
         StoredSettings::open(config.dataDir);
     } else {

@@ -14,6 +14,8 @@ namespace {
 // Runners wait this long before their first step, so that they start in the next movement pass.
 constexpr float kFirstRunnerDelay = 0.001f;
 constexpr float kRunnerSpacing = 0.01f;
+// Runners of one gain shown at most (a second of them); the number itself stays exact.
+constexpr int kMaxRunnersShown = 100;
 }  // namespace
 
 void ArmyControllerDirect::initArmy() {
@@ -133,7 +135,7 @@ void ArmyControllerDirect::sendRunners(int64_t worth, Character* receiver, engin
     engine::Vec3 home = homePosition();
     int64_t t = int64_t(allFormations.size()) - 1;
     float delay = firstDelay;
-    while (worth >= 1) {
+    for (int sent = 0; worth >= 1 && sent < kMaxRunnersShown; ++sent) {
         while (t >= 0 && typeValue(size_t(t)) > worth) --t;
         if (t < 0 || typeValue(size_t(t)) <= 0) return;
         size_t type = size_t(t);

@@ -1,6 +1,7 @@
 #include "game/duel/Card.h"
 
 #include <cctype>
+#include <cstdlib>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@
 #include "game/duel/CardOperation.h"
 #include "game/duel/CardSetCont.h"
 #include "game/duel/CardsMode.h"
+#include "game/services/GameSounds.h"
 
 namespace game {
 
@@ -106,6 +108,11 @@ bool Card::isBlocked() const {
     return false;
 }
 
+bool Card::liesOnTop(int32_t upperDepth, int32_t upperX, int32_t upperY, int32_t lowerDepth, int32_t lowerX,
+                     int32_t lowerY) {
+    return upperDepth > lowerDepth && std::abs(upperX - lowerX) <= 1 && std::abs(upperY - lowerY) <= 1;
+}
+
 bool Card::canBeUsed() const {
     return !isBlocked() && !isUsed;
 }
@@ -142,7 +149,21 @@ void Card::use(BaseCardsPlayer* player) {
         CardsMode::current->addCurTurnExtraMoves(number);
     player->addNumber(change.turnPlayerAddNumber);
     if (BaseCardsPlayer* opp = player->opponent.get()) opp->addNumber(change.opponentAddNumber);
+    playUseSound(change);
     if (CardsMode::current) CardsMode::current->onCardUse(this);
+}
+
+// The picker's gain or loss sounds; a card that only hurts the opponent sounds as a loss there.
+void Card::playUseSound(const CardUseData& change) const {
+    if (steal) {
+        GameSounds::Play(GameSounds::kSteal);
+    } else if (change.turnPlayerAddNumber > 0 || extraMoves) {
+        GameSounds::Play(GameSounds::kNumberUp);
+    } else if (change.turnPlayerAddNumber < 0 || change.opponentAddNumber < 0) {
+        GameSounds::Play(GameSounds::kNumberDown);
+    } else if (change.opponentAddNumber > 0) {
+        GameSounds::Play(GameSounds::kNumberUp);
+    }
 }
 
 void Card::remapRefs(engine::RefRemap& map) {

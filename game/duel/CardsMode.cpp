@@ -70,6 +70,31 @@ void CardsMode::awake() {
 }
 
 void CardsMode::layoutTable() {
+    findTableAnchors();
+    std::shared_ptr<const LevelDataAsset> source = GameSettings::CurLevelData();
+    levelData = source ? *source : LevelDataAsset{};
+    levelData.normalizeDepths();
+    makeTurnMaterialsOwn();
+
+    engine::GameObject* baseCard = GameSettings::instance ? GameSettings::instance->baseCard.get() : nullptr;
+    if (!baseCard && !levelData.deals.empty())
+        engine::Log::error("CardsMode: no base card template; the table stays empty");
+    deals.clear();
+    deckCards.clear();
+    std::vector<engine::GameObject*> containers;
+    float tableFit = 1.f;
+    for (size_t i = 0; i < levelData.deals.size(); ++i) {
+        containers.push_back(engine::GameObject::create("DealContTMP", dealPosTr.get()));
+        deals.push_back(layDeal(i, baseCard, containers.back()->transform()));
+        tableFit = std::min(tableFit, fitOf(containers.back()));
+    }
+    for (GameDealData& deal : deals) liftStackedCards(deal);
+    stackDeck(containers, tableFit);
+    for (const GameDealData& deal : deals) linkBlockingCards(deal);
+    giveStartNumbers();
+}
+
+void CardsMode::findTableAnchors() {
     engine::GameObject* go = gameObject();
     engine::GameObject* deck = SceneObjectHelper::getChildByName(go, "DeckPos");
     engine::GameObject* dealAt = SceneObjectHelper::getChildByName(go, "DealPos");
@@ -77,11 +102,9 @@ void CardsMode::layoutTable() {
         engine::Log::error("CardsMode: the table has no \"DeckPos\" or \"DealPos\"; using the table itself");
     deckPosTr = deck ? deck->transform() : transform();
     dealPosTr = dealAt ? dealAt->transform() : transform();
+}
 
-    std::shared_ptr<const LevelDataAsset> source = GameSettings::CurLevelData();
-    levelData = source ? *source : LevelDataAsset{};
-    levelData.normalizeDepths();
-
+void CardsMode::makeTurnMaterialsOwn() {
     for (MoveChangeMaterialData& entry : moveChangeMaterialDatas) {
         auto privateCopy = [](engine::MeshRenderer* r, std::shared_ptr<engine::Material>& mat,
                               engine::Color& init) {
@@ -93,61 +116,54 @@ void CardsMode::layoutTable() {
         privateCopy(entry.playerRender.get(), entry.playerMat, entry.playerInitColor);
         privateCopy(entry.aiRender.get(), entry.aiMat, entry.aiInitColor);
     }
+}
 
-    engine::GameObject* baseCard = GameSettings::instance ? GameSettings::instance->baseCard.get() : nullptr;
-    if (!baseCard && !levelData.deals.empty())
-        engine::Log::error("CardsMode: no base card template; the table stays empty");
-
-    deals.clear();
-    deckCards.clear();
-    std::vector<engine::GameObject*> containers;
-    float tableFit = 1.f;
-    for (size_t i = 0; i < levelData.deals.size(); ++i) {
-        const DealData& data = levelData.deals[i];
-        engine::GameObject* container = engine::GameObject::create("DealContTMP", dealPosTr.get());
-        containers.push_back(container);
-        const float w = data.cellSizeX * cellXSizeMul;
-        const float h = data.cellSizeY * cellYSizeMul;
-        GameDealData deal;
-        deal.sizeX = data.sizeX;
-        deal.sizeY = data.sizeY;
-        deal.cards.resize(data.cardsData.size());
-        for (int32_t y = 0; y < data.sizeY; ++y) {
-            for (int32_t x = 0; x < data.sizeX; ++x) {
-                const size_t idx = size_t(int64_t(y) * data.sizeX + x);
-                // Checked content never has fewer cells; unchecked data skips the missing ones.
-                if (idx >= data.cardsData.size() || !baseCard) continue;
-                const CardData& cell = data.cardsData[idx];
-                if (cell.cardOperation.empty()) continue;
-                engine::GameObject* copy = engine::Object::instantiate(baseCard, container->transform());
-                copy->setActive(true);
-                Card* card = copy->getComponent<Card>();
-                if (!card) {
-                    engine::Object::destroyImmediate(copy);
-                    continue;
-                }
-                engine::Transform* t = copy->transform();
-                t->setLocalPosition({w * (float(x) + 0.5f), 0.f, -h * (float(y) + 0.5f)});
-                t->setLocalScale(t->localScale() * cell.scale);
-                card->depth = cell.depth;
-                std::string text = cell.cardOperation;
-                if (!x1ReplaceOperation.empty() && lowerCased(text) == "x1") text = x1ReplaceOperation;
-                card->setOperation(text);
-                card->dealIdx = int32_t(i);
-                card->setGridPos(x, y);
-                deal.cards[idx] = card;
+GameDealData CardsMode::layDeal(size_t dealIndex, engine::GameObject* baseCard, engine::Transform* container) {
+    const DealData& data = levelData.deals[dealIndex];
+    const float w = data.cellSizeX * cellXSizeMul;
+    const float h = data.cellSizeY * cellYSizeMul;
+    GameDealData deal;
+    deal.sizeX = data.sizeX;
+    deal.sizeY = data.sizeY;
+    deal.cards.resize(data.cardsData.size());
+    for (int32_t y = 0; y < data.sizeY; ++y) {
+        for (int32_t x = 0; x < data.sizeX; ++x) {
+            const size_t idx = size_t(int64_t(y) * data.sizeX + x);
+            // Checked content never has fewer cells; unchecked data skips the missing ones.
+            if (idx >= data.cardsData.size() || !baseCard) continue;
+            const CardData& cell = data.cardsData[idx];
+            if (cell.cardOperation.empty()) continue;
+            engine::GameObject* copy = engine::Object::instantiate(baseCard, container);
+            copy->setActive(true);
+            Card* card = copy->getComponent<Card>();
+            if (!card) {
+                engine::Object::destroyImmediate(copy);
+                continue;
             }
+            engine::Transform* t = copy->transform();
+            t->setLocalPosition({w * (float(x) + 0.5f), 0.f, -h * (float(y) + 0.5f)});
+            t->setLocalScale(t->localScale() * cell.scale);
+            card->depth = cell.depth;
+            std::string text = cell.cardOperation;
+            if (!x1ReplaceOperation.empty() && lowerCased(text) == "x1") text = x1ReplaceOperation;
+            card->setOperation(text);
+            card->dealIdx = int32_t(dealIndex);
+            card->setGridPos(x, y);
+            deal.cards[idx] = card;
         }
-        const engine::Vec3 size = SceneObjectHelper::getWorldBounds(container).size();
-        float fit = 1.f;
-        if (size.x > 0.f) fit = std::min(fit, dealAreaWidth / size.x);
-        if (size.z > 0.f) fit = std::min(fit, dealAreaHeight / size.z);
-        tableFit = std::min(tableFit, fit);
-        deals.push_back(std::move(deal));
     }
+    return deal;
+}
 
-    for (GameDealData& deal : deals) liftStackedCards(deal);
+float CardsMode::fitOf(engine::GameObject* container) const {
+    const engine::Vec3 size = SceneObjectHelper::getWorldBounds(container).size();
+    float fit = 1.f;
+    if (size.x > 0.f) fit = std::min(fit, dealAreaWidth / size.x);
+    if (size.z > 0.f) fit = std::min(fit, dealAreaHeight / size.z);
+    return fit;
+}
 
+void CardsMode::stackDeck(const std::vector<engine::GameObject*>& containers, float tableFit) {
     std::vector<std::vector<Card*>> deckOrders(deals.size());
     const engine::Vec3 dealCentre = dealPosTr->position();
     for (size_t i = 0; i < deals.size(); ++i) {
@@ -184,19 +200,20 @@ void CardsMode::layoutTable() {
             ++n;
         }
     }
+}
 
-    for (GameDealData& deal : deals) {
-        std::vector<Card*> cards = cardsOf(deal);
-        for (Card* below : cards) {
-            for (Card* above : cards) {
-                if (above == below || above->depth <= below->depth) continue;
-                if (std::abs(above->gridX() - below->gridX()) <= 1 &&
-                    std::abs(above->gridY() - below->gridY()) <= 1)
-                    below->blockCards.emplace_back(above);
-            }
+void CardsMode::linkBlockingCards(const GameDealData& deal) {
+    std::vector<Card*> cards = cardsOf(deal);
+    for (Card* below : cards) {
+        for (Card* above : cards) {
+            if (above != below && Card::liesOnTop(above->depth, above->gridX(), above->gridY(), below->depth,
+                                                  below->gridX(), below->gridY()))
+                below->blockCards.emplace_back(above);
         }
     }
+}
 
+void CardsMode::giveStartNumbers() {
     const int32_t startNumber = int32_t(std::min<int64_t>(1000, 10 * int64_t(GameSettings::curLevel())));
     if (players.size() < 2 || !players[0] || !players[1]) {
         engine::Log::error("CardsMode: the table needs two players");

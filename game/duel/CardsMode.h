@@ -99,7 +99,22 @@ protected:
     virtual bool isAnyArmyBusy() const;
 
 private:
+    // Lays out every deal of the level data, stacks the cards in the deck and gives both
+    // players the start number; the steps below in this order.
     void layoutTable();
+    void findTableAnchors();
+    // The turn meshes get materials of their own, so that recolouring one leaves the rest.
+    void makeTurnMaterialsOwn();
+    // The cards of deal `dealIndex` in their grid cells under `container`.
+    GameDealData layDeal(size_t dealIndex, engine::GameObject* baseCard, engine::Transform* container);
+    // The scale that fits the laid-out deal into the deal area.
+    float fitOf(engine::GameObject* container) const;
+    // Centres each deal on "DealPos", records the cards' deal poses and stacks them in the deck,
+    // the first deal on top.
+    void stackDeck(const std::vector<engine::GameObject*>& containers, float tableFit);
+    // A card is blocked by every card of a higher layer in the 3x3 cells around it.
+    void linkBlockingCards(const GameDealData& deal);
+    void giveStartNumbers();
     void liftStackedCards(GameDealData& deal) const;
     void onDealLanded();
     // Hands the move on in the current deal, or deals the next one, or ends the duel.

@@ -1,3 +1,4 @@
+#include "game/services/GameSounds.h"
 #include "game/duel/CoinFlipMoveDraw.h"
 
 #include <cmath>
@@ -44,13 +45,14 @@ void CoinFlipMoveDraw::awake() {
     engine::GameObject* overlayGo = overlay ? overlay->gameObject() : nullptr;
     coin3D = activeChild(go, "FlipCoin3D");
     coinCont = activeChild(overlayGo, "Coin");
-    heads = activeChild(coinCont.get(), "Heads");
-    tails = activeChild(coinCont.get(), "Tails");
-    winInform = activeChild(overlayGo, "WinInform");
-    loseInform = activeChild(overlayGo, "LoseInform");
-    if (engine::GameObject* b = activeChild(overlayGo, "HeadsBtn"))
+    // Faces, messages and buttons are found whether or not they are shown yet.
+    heads = SceneObjectHelper::getChildByName(coinCont.get(), "Heads");
+    tails = SceneObjectHelper::getChildByName(coinCont.get(), "Tails");
+    winInform = SceneObjectHelper::getChildByName(overlayGo, "WinInform");
+    loseInform = SceneObjectHelper::getChildByName(overlayGo, "LoseInform");
+    if (engine::GameObject* b = SceneObjectHelper::getChildByName(overlayGo, "HeadsBtn"))
         headsBtn = b->getComponent<engine::Button>();
-    if (engine::GameObject* b = activeChild(overlayGo, "TailsBtn"))
+    if (engine::GameObject* b = SceneObjectHelper::getChildByName(overlayGo, "TailsBtn"))
         tailsBtn = b->getComponent<engine::Button>();
 
     setShown(coin3D, false);
@@ -106,6 +108,7 @@ void CoinFlipMoveDraw::onCall(bool isHeads) {
 void CoinFlipMoveDraw::startFlipping() {
     if (flipping) return;
     flipping = true;
+    GameSounds::Play(GameSounds::kCoinSpin);
     setShown(coin3D, true);
     setShown(winInform, false);
     setShown(loseInform, false);
@@ -153,6 +156,7 @@ void CoinFlipMoveDraw::updateFlip(float t) {
 
 void CoinFlipMoveDraw::onFlippingEnd() {
     flipping = false;
+    GameSounds::Play(GameSounds::kCoinLand);
     if (coinCont) engine::tween::punchScale(coinCont->transform(), engine::Vec3(-0.15f), 1.f, 5, 1.f);
     if (coin3D) engine::tween::punchScale(coin3D->transform(), initCoin3DLSc * -0.1f, 0.25f, 2, 1.f);
 

@@ -1,3 +1,4 @@
+#include "game/services/GameSounds.h"
 #include "game/level/GameSettings.h"
 
 #include <algorithm>
@@ -78,6 +79,7 @@ void GameSettings::firstStartWork() {
     Services::gameAnalytics().initialize();
     engine::tween::setCapacity(1400, 150);
     captureInitialTheme();
+    GameSounds::LoadSwitches();
 }
 
 void GameSettings::initLevel() {
@@ -107,6 +109,7 @@ void GameSettings::initLevel() {
         curLevelData = levelsDatas[size_t(k)];
     }
     applyTheme(curLevelObject ? curLevelObject->settingsID : -1);
+    GameSounds::PlayLevelAmbience();
 }
 
 int GameSettings::chooseLevelData() {
@@ -148,7 +151,9 @@ int GameSettings::chooseLevelData() {
             }
         }
     }
-    auto isPick = [&](int v) { return v >= startLevelRepeatsInLoop && v < n; };
+    // With no more records than the repeat start, any record may have been picked.
+    const int lowestPick = n > startLevelRepeatsInLoop ? startLevelRepeatsInLoop : 0;
+    auto isPick = [&](int v) { return v >= lowestPick && v < n; };
     // The same counter plays the same record again (a restart, or a new process).
     if (lastLevelDataSelectLevel == level && isPick(history.back())) return history.back();
 

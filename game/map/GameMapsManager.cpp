@@ -1,3 +1,4 @@
+#include "game/services/GameSounds.h"
 #include "game/map/GameMapsManager.h"
 #include "game/content/GameScenes.h"
 
@@ -172,6 +173,10 @@ GameMap* GameMapsManager::createMap(int index, const engine::Vec3* localPosition
 
 void GameMapsManager::lateUpdate() {
     flushMapSaves();
+    if (isCloseWaitingForCover && !ScreenChangeOverlay::IsAcive) {
+        isCloseWaitingForCover = false;
+        startCloseFade();
+    }
 }
 
 void GameMapsManager::onDestroy() {
@@ -184,6 +189,15 @@ void GameMapsManager::onDestroy() {
 void GameMapsManager::close() {
     if (isClosing) return;
     isClosing = true;
+    // An overlay still uncovering the screen would refuse the fade: close once it is gone.
+    if (ScreenChangeOverlay::IsAcive) {
+        isCloseWaitingForCover = true;
+        return;
+    }
+    startCloseFade();
+}
+
+void GameMapsManager::startCloseFade() {
     engine::GameObject* fader = GameSettings::levelsChangeFader();
     engine::Ref<GameMapsManager> self(this);
     ScreenChangeOverlay::FadeIn(
@@ -205,6 +219,7 @@ void GameMapsManager::hideAndUnload() {
 void GameMapsManager::onGameMapComplete(GameMap* gameMap) {
     if (!gameMap || gameMap != currentGameMap.get()) return;
     isMapIslandsChanging = true;
+    GameSounds::Play(GameSounds::kMapSwitch);
     const int count = int(gameMapsPrefabs.size());
     setCurGameMapIdx(curGameMapIdx() + 1);
     if (curGameMapIdx() >= count) setCurGameMapIdx(0);

@@ -31,6 +31,8 @@ public:
     // The map camera, taken from the first map and flown to each next one.
     engine::Ref<engine::Camera> camera;
     bool isClosing = false;
+    // A close that came while another screen change ran; it starts when that one ends.
+    bool isCloseWaitingForCover = false;
 
     static inline engine::Ref<GameMapsManager> current;
     static inline int _curGameMapIdx{-1};
@@ -74,6 +76,7 @@ private:
     void hideLevelObjects();
     // The end of the camera flight: the old map's object goes.
     void finishSwitch();
+    void startCloseFade();
 
     engine::Ref<engine::GameObject> switchingMapObject;
 };

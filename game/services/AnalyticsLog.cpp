@@ -20,10 +20,18 @@ std::function<void(const std::string&)>& echoTo() {
 void AnalyticsLog::open(const std::filesystem::path& path) {
     close();
     if (path.empty()) return;
-    std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    // A run killed in the middle of a line left it torn: this run's events start on a fresh one.
+    bool isTorn = false;
+    if (std::ifstream old(path, std::ios::binary | std::ios::ate); old && old.tellg() > 0) {
+        old.seekg(-1, std::ios::end);
+        isTorn = old.get() != '\n';
+    }
     file().open(path, std::ios::out | std::ios::app);
-    if (!file().is_open()) engine::Log::warning("Cannot open the analytics file " + path.string());
+    if (!file().is_open()) {
+        engine::Log::warning("Cannot open the analytics file " + path.string());
+        return;
+    }
+    if (isTorn) file() << '\n';
 }
 
 void AnalyticsLog::close() {

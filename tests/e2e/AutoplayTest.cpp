@@ -96,10 +96,15 @@ TEST(CommandLineTest, BadArgumentsExitWithTwoAndTheUsage) {
     for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"},
                                           {"--bot", "clever"},
                                           {"--screen", "wide"},
-                                          {"--autoplay", "-3"}}) {
+                                          {"--autoplay", "-3"},
+                                          {"--max-frames", "0"},
+                                          {"--max-frames", "99999999999999999999"},
+                                          {"--analytics-log", "/nonexistent-tallyfront/a/b.jsonl"}}) {
         auto r = runProgram(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_NE(r.err.find("Usage"), std::string::npos) << r.err;
+        // A short message: no bound hundreds of digits long.
+        EXPECT_EQ(r.err.find("0000000000000000000000"), std::string::npos) << r.err;
     }
     auto help = runProgram({"--help"});
     EXPECT_EQ(help.exitCode, 0);

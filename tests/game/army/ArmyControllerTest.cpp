@@ -151,6 +151,21 @@ TEST_F(ArmyControllerTest, TheFightStartsFromTheMiddleOutWithThePlayerBehindAndO
     EXPECT_EQ(front->timeToForceCenterMove, before);
 }
 
+// The front depth comes from the slots, so an empty front line still delays the lines behind it.
+TEST_F(ArmyControllerTest, TheFrontDepthCountsHiddenSlots) {
+    makeDuel(45, 45);
+    ArmyController* mine = makeArmy(true, singleLines(2));
+    rt.frames(1);
+    const float frontZ = formation(mine, 0)->poses()[0].z;
+    for (const auto& c : formation(mine, 0)->characters()) c->gameObject()->setActive(false);
+    mine->startFight();
+    Character* back = soldier(mine, 1, 0);
+    ASSERT_TRUE(back->isMoving());
+    EXPECT_NEAR(back->delayStartMove, 0.3f + 0.07f * std::fabs(back->transform()->position().z - frontZ),
+                1e-4f);
+    EXPECT_GT(back->delayStartMove, 0.35f);
+}
+
 TEST_F(ArmyControllerTest, TheFrontSoldierIsTheLivingShownOneWithTheGreatestZ) {
     makeDuel(45, 0);
     ArmyController* army = makeArmy(true, singleLines(2));

@@ -86,32 +86,47 @@ TEST_F(CharacterTest, CreationMakesTheBodyKinematicAndJoinsTheSetUntilDestroyed)
 }
 
 TEST_F(CharacterTest, TheRunGoesStraightThenTurnsToTheMiddleAndFinallyToTheCentre) {
-    // Far out, so that the centre is still ahead when the last phase begins.
-    Character* c = spawn(true, {60.f, 0.f, -200.f}, 1);
-    c->startMove(0.1f);
-    EXPECT_EQ(c->gameObject()->layer(), Layers::nameToLayer("PlayerChar"));
-    EXPECT_EQ(c->enemyLayer, Layers::nameToLayer("AIChar"));
-    EXPECT_FALSE(c->body->isKinematic());
-    EXPECT_GE(c->timeToForceCenterMove, 1.36f - 1e-4f);
-    EXPECT_LE(c->timeToForceCenterMove, 2.38f + 1e-4f);
-    float wait = c->timeToForceCenterMove;
-    c->startMove(5.f);
-    EXPECT_FLOAT_EQ(c->timeToForceCenterMove, wait) << "started once";
+    for (bool isPlayer : {true, false}) {
+        SCOPED_TRACE(isPlayer ? "player" : "computer");
+        // The player's side is -z, the computer's +z; far out, so that the centre is still ahead
+        // when the last phase begins.
+        const float ahead = isPlayer ? 1.f : -1.f;
+        Character* c = spawn(isPlayer, {60.f, 0.f, -200.f * ahead}, 1);
+        c->startMove(0.1f);
+        EXPECT_EQ(c->gameObject()->layer(), Layers::nameToLayer(isPlayer ? "PlayerChar" : "AIChar"));
+        EXPECT_EQ(c->enemyLayer, Layers::nameToLayer(isPlayer ? "AIChar" : "PlayerChar"));
+        EXPECT_FALSE(c->body->isKinematic());
+        EXPECT_GE(c->timeToForceCenterMove, 1.36f - 1e-4f);
+        EXPECT_LE(c->timeToForceCenterMove, 2.38f + 1e-4f);
+        float wait = c->timeToForceCenterMove;
+        c->startMove(5.f);
+        EXPECT_FLOAT_EQ(c->timeToForceCenterMove, wait) << "started once";
 
-    // Waiting out the delay: the body stays where it is.
-    rt.frames(5);
-    EXPECT_NEAR(c->transform()->position().z, -200.f, 1e-4f);
-    rt.frames(4);
-    // Straight ahead at first, at full speed.
-    Vec3 v = c->body->velocity();
-    EXPECT_GT(v.z, 19.f);
-    EXPECT_NEAR(glm::length(v), 20.f, 0.5f);
-    // Later heading for the origin.
-    rt.seconds(2.5f);
-    Vec3 p = c->transform()->position();
-    Vec3 toCentre = math::normalized(-p) * 20.f;
-    EXPECT_NEAR(c->body->velocity().x, toCentre.x, 0.5f);
-    EXPECT_NEAR(c->body->velocity().z, toCentre.z, 0.5f);
+        // Waiting out the delay: the body stays where it is.
+        rt.frames(5);
+        EXPECT_NEAR(c->transform()->position().z, -200.f * ahead, 1e-4f);
+        rt.frames(4);
+        // Straight ahead at first, at full speed.
+        Vec3 v = c->body->velocity();
+        EXPECT_GT(v.z * ahead, 19.f);
+        EXPECT_NEAR(glm::length(v), 20.f, 0.5f);
+        // Half way: the blend of straight ahead and the middle line, 5 units further ahead.
+        ASSERT_TRUE(rt.runUntil([&] { return c->timeStartMoveElapsed >= 0.5f * wait; }, 3.f));
+        float t = c->timeStartMoveElapsed / wait;
+        Vec3 p = c->transform()->position();
+        Vec3 middle = math::normalized(Vec3(-p.x, p.y, 5.f * ahead));
+        Vec3 blend = 20.f * (t * middle + (1.f - t) * Vec3(0.f, 0.f, ahead));
+        EXPECT_NEAR(c->body->velocity().x, blend.x, 0.3f);
+        EXPECT_NEAR(c->body->velocity().z, blend.z, 0.3f);
+        // Later heading for the origin.
+        rt.seconds(2.5f);
+        p = c->transform()->position();
+        Vec3 toCentre = math::normalized(-p) * 20.f;
+        EXPECT_NEAR(c->body->velocity().x, toCentre.x, 0.5f);
+        EXPECT_NEAR(c->body->velocity().z, toCentre.z, 0.5f);
+        driver->soldiers.clear();
+        Object::destroyImmediate(c->gameObject());
+    }
 }
 
 TEST_F(CharacterTest, LivesAreTradedOnceOnContactAndOnlyOnceTheRunHasStarted) {

@@ -85,6 +85,20 @@ TEST_F(DirectArmyTest, EightyFiveLivesForABigSoldierRunAsTwoFortiesAndFiveSingle
     EXPECT_EQ(worth, (std::vector<int32_t>{1, 1, 1, 1, 1, 40, 40}));
 }
 
+// A gain beyond every slot is shown by a bounded crowd of runners; the number stays exact.
+TEST_F(DirectArmyTest, AHugeOverflowShowsFewRunnersAndKeepsTheNumber) {
+    const int32_t full = 50 + 50 * 40 + 50 * 1600;
+    makeDuel(full, 0);
+    ArmyController* army = makeArmy(true, singleLines(3), true);
+    rt.frames(1);
+    ASSERT_EQ(shown(army), (std::vector<int32_t>{50, 50, 50}));
+    player->addNumber(1000000);
+    rt.frames(1);
+    EXPECT_LE(army->moveCharactersData.size(), 100u);
+    EXPECT_EQ(army->curPlayerNumber, full + 1000000);
+    EXPECT_GE(framesUntil([&] { return !army->isBusy(); }, 60 * 10), 0);
+}
+
 TEST_F(DirectArmyTest, LossesTakeProportionallyAndPartLossesMoveNobody) {
     makeDuel(50, 40);
     ArmyController* singles = makeArmy(true, singleLines(2), true);

@@ -148,6 +148,21 @@ TEST_F(FightTest, TheMainCameraSwingsToTheFightViewAndThenFollowsTheFront) {
     EXPECT_LT(math::angle(mainCamera->transform()->rotation(), wanted), 10.f);
 }
 
+// The authored default: the switch turns the camera from the fight view towards the world origin.
+TEST_F(FightTest, TheSwitchTurnsTheCameraTowardsTheWorldOrigin) {
+    makeField(200, 45);
+    Camera* view = fight->fightCamera.get();
+    view->transform()->setRotation(Quat(1.f, 0.f, 0.f, 0.f));
+    ASSERT_TRUE(fight->fightCameraLooksAtForwardCharacter);
+    FightModeController::StartFight();
+    // A finished level stops the follow, so only the switch turns the camera.
+    GameController::current->gameFinished = true;
+    rt.seconds(fight->fightCameraSwitchTime + 0.1f);
+    Vec3 p = view->transform()->position();
+    EXPECT_LT(glm::length(mainCamera->transform()->position() - p), 1e-3f);
+    EXPECT_LT(math::angle(mainCamera->transform()->rotation(), math::lookRotation(-p)), 0.01f);
+}
+
 TEST_F(FightTest, WithoutAFightCameraTheArmiesStillFightAndTheCameraStays) {
     makeField(30, 10);
     fight->fightCamera = nullptr;

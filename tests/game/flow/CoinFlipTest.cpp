@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/duel/CoinFlipMoveDraw.h"
 #include "game/duel/MathesTurnSolver.h"
@@ -179,6 +180,40 @@ TEST_F(CoinFlipTest, ADrawWithOnlyOneCoinFlipsThatOne) {
         }
         engine::Object::destroyImmediate(root);
     }
+}
+
+// Only the two coins must be shown at creation; faces, messages and buttons are found hidden.
+TEST_F(CoinFlipTest, HiddenFacesMessagesAndButtonsAreFoundAndWork) {
+    GameObject* root = GameObject::create("Draw");
+    root->setActive(false);
+    auto* canvas = GameObject::create("Overlay", root->transform())->addComponent<engine::Canvas>();
+    GameObject* coin = GameObject::create("Coin", canvas->transform());
+    GameObject* hidden[] = {GameObject::create("Heads", coin->transform()),
+                            GameObject::create("Tails", coin->transform()),
+                            GameObject::create("WinInform", canvas->transform()),
+                            GameObject::create("LoseInform", canvas->transform()),
+                            GameObject::create("HeadsBtn", canvas->transform()),
+                            GameObject::create("TailsBtn", canvas->transform())};
+    for (GameObject* go : hidden) go->setActive(false);
+    hidden[4]->addComponent<engine::Button>();
+    hidden[5]->addComponent<engine::Button>();
+    GameObject* hiddenCoin = GameObject::create("FlipCoin3D", root->transform());
+    hiddenCoin->setActive(false);
+    auto* d = root->addComponent<CoinFlipMoveDraw>();
+    root->setActive(true);
+
+    EXPECT_FALSE(d->coin3D);
+    EXPECT_EQ(d->heads.get(), hidden[0]);
+    EXPECT_EQ(d->tails.get(), hidden[1]);
+    EXPECT_EQ(d->winInform.get(), hidden[2]);
+    EXPECT_EQ(d->loseInform.get(), hidden[3]);
+    ASSERT_TRUE(d->tailsBtn);
+    d->tailsBtn->onClick().raise();
+    EXPECT_TRUE(d->isFlipping());
+    EXPECT_FALSE(d->headsSelected);
+    ASSERT_TRUE(rt.runUntil([&] { return !d->isFlipping(); }, 4.2f));
+    EXPECT_TRUE(isShown(d->winInform) != isShown(d->loseInform));
+    engine::Object::destroyImmediate(root);
 }
 
 class MatchesDrawTest : public testsupport::EngineTest {

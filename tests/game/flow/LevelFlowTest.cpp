@@ -5,6 +5,9 @@
 #include "game/duel/CoinFlipMoveDraw.h"
 #include "game/level/GameController.h"
 #include "game/level/GameSettings.h"
+#include "game/ui/FailScreen.h"
+#include "game/ui/ReviveScreen.h"
+#include "game/ui/WinScreen.h"
 #include "tests/game/flow/FlowFixture.h"
 
 using namespace game;
@@ -63,6 +66,7 @@ TEST_F(LevelFlowTest, AWonFirstLevelReportsOnceAdvancesTheCounterAndTheNextScene
     EXPECT_TRUE(GameController::GameStarted);
     EXPECT_EQ(StoredSettings::getInt("NeedSendLevelFinishEvent"), 1);
 
+    engine::GameObject::create("WinScreen")->addComponent<WinScreen>();
     playFor(83.7f);
     gc->onWin(2.f);
     gc->onWin(2.f);
@@ -71,6 +75,10 @@ TEST_F(LevelFlowTest, AWonFirstLevelReportsOnceAdvancesTheCounterAndTheNextScene
                                         levelStart(1, 1), kFlush, progression("complete", 1),
                                         levelFinish(1, "win", 1, "100", 83), kFlush}));
     EXPECT_EQ(GameSettings::curLevel(), 2);
+    rt.seconds(1.9f);
+    EXPECT_FALSE(WinScreen::IsActive());
+    rt.seconds(0.2f);
+    EXPECT_TRUE(WinScreen::IsActive());
     EXPECT_EQ(StoredSettings::getInt("NeedSendLevelFinishEvent"), 0);
     EXPECT_TRUE(GameController::GameFinished());
     EXPECT_TRUE(gc->isWin);
@@ -96,6 +104,7 @@ TEST_F(LevelFlowTest, ALossThroughTheCoinFlipReportsFloatingProgressAndContinueS
     callHeadsAndWaitForStart();
     EXPECT_TRUE(CoinFlipMoveDraw::current->isPlayerWinner);
 
+    engine::GameObject::create("FailScreen")->addComponent<FailScreen>();
     playFor(12.5f);
     GameController::current->onFail(2.f);
     GameController::current->onFail(2.f);
@@ -104,6 +113,10 @@ TEST_F(LevelFlowTest, ALossThroughTheCoinFlipReportsFloatingProgressAndContinueS
                                         levelStart(2, 1), kFlush, progression("fail", 2),
                                         levelFinish(2, "lose", 1, "100.0", 12), kFlush}));
     EXPECT_FALSE(GameController::current->isWin);
+    rt.seconds(1.9f);
+    EXPECT_FALSE(FailScreen::IsActive());
+    rt.seconds(0.2f);
+    EXPECT_TRUE(FailScreen::IsActive());
     EXPECT_EQ(GameSettings::curLevel(), 2);
 
     GameController::current->onFailScreenContinueClick();
@@ -242,14 +255,15 @@ TEST_F(LevelFlowTest, ARevivedLevelCanEndAgainAndACancelledReviveReportsTheLoss)
     EXPECT_TRUE(GameController::gameStartCallbacks.empty());
 
     GameController* gc = GameController::current.get();
+    auto* revive = engine::GameObject::create("ReviveScreen")->addComponent<ReviveScreen>();
     gc->onFail(2.f);
     EXPECT_EQ(countLines("\"lose\""), 1);
-    GameController::Revive();
+    revive->onReviveRewardedAddSuccess();
     EXPECT_FALSE(GameController::GameFinished());
     gc->onWin(2.f);
     EXPECT_EQ(countLines("\"win\""), 1);
 
-    GameController::OnCancelRevive();
+    revive->onCancelRevive();
     rt.seconds(0.35f);
     EXPECT_EQ(countLines("\"lose\""), 1);
     rt.seconds(0.1f);

@@ -119,6 +119,51 @@ TEST_F(GameSettingsTest, FewRecordsNeverIndexOutside) {
     }
 }
 
+// A retry keeps its record and adds nothing to the history, however few records there are.
+TEST_F(GameSettingsTest, ARetryKeepsItsRecordForEveryNumberOfRecords) {
+    for (int count : {1, 3, 5, 6, 11, 40}) {
+        SCOPED_TRACE(count);
+        records = count;
+        rt.restartProcess(false);
+        tmpl = nullptr;
+        makeStore();
+        int first = playLevel(count + 1);
+        std::string history = StoredSettings::getString("lastPlayedLevelDataLevels");
+        for (int retry = 0; retry < 8; ++retry) EXPECT_EQ(playLevel(count + 1), first);
+        EXPECT_EQ(StoredSettings::getString("lastPlayedLevelDataLevels"), history);
+    }
+}
+
+// Later stores only re-run the level set-up on the living one; its templates repeat by loop.
+TEST_F(GameSettingsTest, TemplatesRepeatByLoopAndLaterStoresRemoveThemselves) {
+    GameSettings* living = GameSettings::instance.get();
+    ASSERT_TRUE(living);
+    living->levelsPrefabs.clear();
+    {
+        SceneManager::CreationScope scope(SceneManager::assetScene());
+        for (const char* name : {"L0", "L1", "L2"}) {
+            GameObject* t = GameObject::create(name);
+            t->addComponent<game::LevelObject>();
+            living->levelsPrefabs.emplace_back(t);
+        }
+    }
+    struct Case {
+        int level;
+        std::string tmpl;
+        int loop;
+    };
+    for (const Case& c : {Case{3, "L2", 1}, Case{4, "L0", 2}, Case{7, "L0", 3}, Case{8, "L1", 3}}) {
+        SCOPED_TRACE(c.level);
+        playLevel(c.level);
+        ASSERT_TRUE(GameSettings::CurLevelObject());
+        EXPECT_EQ(GameSettings::CurLevelObject()->gameObject()->name().rfind(c.tmpl, 0), 0u);
+        EXPECT_EQ(GameSettings::LevelsLoops(), c.loop);
+        EXPECT_EQ(GameSettings::CurOriginalLevelIdx(), c.level);
+        EXPECT_EQ(GameSettings::instance.get(), living);
+        EXPECT_EQ(GameObject::findObjectsOfType<GameSettings>(), std::vector<GameSettings*>{living});
+    }
+}
+
 TEST_F(GameSettingsTest, ABrokenHistoryStringLeavesSlotsEmpty) {
     StoredSettings::setString("lastPlayedLevelDataLevels", "7;x;9");
     StoredSettings::setInt("lastLevelDataSelectLevel", 50);

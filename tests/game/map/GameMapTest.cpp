@@ -20,6 +20,7 @@
 #include "game/map/GameMap.h"
 #include "game/map/GameMapsManager.h"
 #include "game/map/MapClickTutorial.h"
+#include "game/ui/ScreenChangeOverlay.h"
 #include "tests/game/map/MapTestSupport.h"
 #include "tests/support/TestRuntime.h"
 
@@ -378,6 +379,8 @@ TEST_F(GameMapTest, ClosingHidesAndUnloadsTheMapAndShowsTheLevelAgain) {
     GameMapsManager::Close();
     GameMapsManager::Close();
     EXPECT_TRUE(GameMapsManager::IsClosing());
+    // The second close never reached the overlay.
+    EXPECT_FALSE(rt.log().contains("Already Fading"));
     // Nothing more happens until the overlay has covered the screen (0.4 s).
     rt.seconds(0.3f);
     ASSERT_TRUE(GameMapsManager::current);
@@ -393,6 +396,22 @@ TEST_F(GameMapTest, ClosingHidesAndUnloadsTheMapAndShowsTheLevelAgain) {
     EXPECT_FALSE(GameMap::current);
     EXPECT_EQ(SceneManager::sceneCount(), 1);
     EXPECT_TRUE(game.isLoaded());
+}
+
+// A close while another cover is still fading out waits for it instead of being refused.
+TEST_F(GameMapTest, ACloseDuringAnotherScreenChangeClosesOnceThatEnds) {
+    useMaps({field("a")});
+    openOverLevel();
+    rt.seconds(0.4f);
+    game::ScreenChangeOverlay::FadeInOut([] {}, Color::black(), nullptr);
+    rt.seconds(0.5f);
+    ASSERT_TRUE(game::ScreenChangeOverlay::IsAcive);
+    GameMapsManager::Close();
+    EXPECT_TRUE(GameMapsManager::IsClosing());
+    ASSERT_TRUE(rt.runUntil([] { return !GameMapsManager::current; }, 2.f));
+    EXPECT_FALSE(rt.log().contains("Already Fading"));
+    EXPECT_FALSE(SceneManager::getSceneByBuildIndex(2).isValid());
+    EXPECT_NE(GameObject::find("GameController"), nullptr);
 }
 
 TEST_F(GameMapTest, AMapOpenedFromTheGameReloadsTheGameSceneWhenItUnloads) {

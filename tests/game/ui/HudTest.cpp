@@ -4,6 +4,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenEngine.h"
+#include "game/level/GameController.h"
 #include "game/level/GameSettings.h"
 #include "game/ui/FadeEffectSceneLoad.h"
 #include "game/ui/ScreenChangeOverlay.h"
@@ -109,7 +110,11 @@ TEST_F(HudTest, ARestartButtonOffInTheSceneStaysOffAndOutOfTheHitList) {
     EXPECT_TRUE(shown(ui->ingameHomeBtn));
 }
 
-TEST_F(HudTest, RestartIsIgnoredWhileASceneFadeRuns) {
+TEST_F(HudTest, RestartIsIgnoredWhileASceneFadeRunsAndOtherwiseRestartsTheLevel) {
+    GameObject* flowGo = GameObject::create("GameController");
+    flowGo->setActive(false);
+    auto* flow = flowGo->addComponent<game::GameController>();
+    game::GameController::current = flow;
     UIManager* ui = buildHud();
     rt.frames(1);
     ui->onGameStarted();
@@ -121,6 +126,9 @@ TEST_F(HudTest, RestartIsIgnoredWhileASceneFadeRuns) {
     screenstest::tap(rt, ui->ingameRestartBtn.get());
     EXPECT_FALSE(shown(ui->ingameRestartBtn));
     EXPECT_FALSE(shown(ui->ingameHomeBtn));
+    // The level flow took it as an in-game restart: the map is skipped and the reload begun.
+    EXPECT_TRUE(game::GameController::SkipMapShowThisTime);
+    EXPECT_TRUE(flow->isSceneChanging);
 }
 
 TEST_F(HudTest, HomeCoversTheScreenReloadsTheGameSceneAndUncovers) {

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/level/GameSettings.h"
+#include "game/services/APIManager.h"
 #include "game/ui/FadeEffectConfig.h"
 #include "game/ui/FadeEffectSceneLoad.h"
 #include "game/ui/Fader.h"
@@ -149,6 +150,37 @@ TEST_F(CoverTest, CoverHidesTheFirstLoadOnlyAndGoesTwoFramesAfterDeactivate) {
     rt.frames(1);
     EXPECT_TRUE(GameObject::find("Cover"));
     EXPECT_TRUE(GameStartLoadingOverlay::IsActive);
+}
+
+class AdsCoverTest : public TransitionsTest {
+protected:
+    void buildGameScene() override {
+        GameObject::create("Cover")->addComponent<GameStartLoadingOverlay>();
+        GameObject::create("APIManager")->addComponent<game::APIManager>();
+    }
+};
+
+// The ads facade's start is what removes the cover, two frames later.
+TEST_F(AdsCoverTest, TheCoverGoesTwoFramesAfterTheAdsFacadeStarts) {
+    registerGameScene(0);
+    SceneManager::loadScene(1);
+    rt.frames(1);
+    Ref<GameObject> cover = GameObject::find("Cover");
+    ASSERT_TRUE(cover);
+    Ref<game::APIManager> ads = GameObject::find("APIManager")->getComponent<game::APIManager>();
+    ASSERT_FALSE(ads->hasStarted());
+    int64_t startedIn = -1;
+    for (int i = 0; i < 10 && cover; ++i) {
+        rt.frames(1);
+        if (startedIn < 0 && ads->hasStarted()) startedIn = Time::frameCount();
+        if (cover) {
+            EXPECT_TRUE(GameStartLoadingOverlay::IsActive);
+        }
+    }
+    ASSERT_GE(startedIn, 0);
+    EXPECT_FALSE(cover);
+    // Gone in the second frame, counting the one in which the facade started.
+    EXPECT_EQ(Time::frameCount() - startedIn, 1);
 }
 
 class SceneFadeTest : public TransitionsTest {

@@ -1,0 +1,138 @@
+// The program stopped from outside: SIGTERM and SIGINT end an autoplay with the signal's code
+// after saving, SIGKILL at any moment loses no won level, and what a killed run left behind
+// (a torn analytics line, the last log) does not spoil the next one.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/ProgramRunner.h"
+#include "tests/support/TestRuntime.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> longAutoplay(const fs::path& data, int seed) {
+    return {"--headless", "--autoplay", "100000",  "--seed", std::to_string(seed), "--data-dir",
+            data.string()};
+}
+
+// The highest level the output says was won; 0 when none.
+int lastWonLevel(const std::string& out) {
+    static const std::regex line(R"(level (\d+) \(level_\d+\): win)");
+    int last = 0;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
+        last = std::max(last, std::stoi((*it)[1].str()));
+    return last;
+}
+
+// "Level" as the file holds it (1 when absent) and the result of the integrity check.
+std::pair<int, std::string> storedLevel(const fs::path& file) {
+    std::pair<int, std::string> out{1, ""};
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_exec(
+            db, "SELECT value FROM settings WHERE key = 'Level'",
+            [](void* o, int, char** v, char**) {
+                static_cast<std::pair<int, std::string>*>(o)->first = std::atoi(v[0]);
+                return 0;
+            },
+            &out, nullptr);
+        sqlite3_exec(
+            db, "PRAGMA integrity_check",
+            [](void* o, int, char** v, char**) {
+                static_cast<std::pair<int, std::string>*>(o)->second += v[0];
+                return 0;
+            },
+            &out, nullptr);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// Waits until the output names a won level (or a second has passed).
+void waitForAWin(const fs::path& out) {
+    for (int i = 0; i < 200 && lastWonLevel(e2e::readFile(out)) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+TEST(InterruptTest, TermAndIntEndAnAutoplayWithTheSignalsCodeAfterSaving) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        testsupport::TempDir dir;
+        const fs::path out = dir.path() / "out.txt", err = dir.path() / "err.txt";
+        pid_t pid = e2e::startProgram(longAutoplay(dir.path() / "data", 3), out, err);
+        ASSERT_GT(pid, 0);
+        waitForAWin(out);
+        kill(pid, sig);
+        EXPECT_EQ(e2e::waitForExit(pid), 128 + sig) << e2e::readFile(err);
+        const std::string printed = e2e::readFile(out);
+        EXPECT_NE(printed.find("played "), std::string::npos) << printed;
+        EXPECT_NE(e2e::readFile(err).find("stopped by signal"), std::string::npos);
+        auto [level, integrity] = storedLevel(dir.path() / "data" / "settings.sqlite3");
+        EXPECT_GE(level, lastWonLevel(printed) + 1);
+        EXPECT_GT(lastWonLevel(printed), 0);
+        EXPECT_EQ(integrity, "ok");
+    }
+}
+
+// Kills the autoplay at random moments, over and over, in one data folder: the stored level
+// never falls below the level after the last win printed, and the file always checks out.
+TEST(InterruptTest, KilledAutoplayNeverLosesAWonLevel) {
+    testsupport::TempDir dir;
+    const fs::path data = dir.path() / "data", file = data / "settings.sqlite3";
+    const fs::path out = dir.path() / "out.txt", err = dir.path() / "err.txt";
+    std::mt19937 rng(2024);
+    int best = 1;
+    int kills = 0;
+    for (int round = 0; round < 60; ++round) {
+        pid_t pid = e2e::startProgram(longAutoplay(data, round + 1), out, err);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(20000 + rng() % 200000));
+        if (kill(pid, SIGKILL) == 0) ++kills;
+        e2e::waitForExit(pid);
+        auto [level, integrity] = storedLevel(file);
+        EXPECT_EQ(integrity, "ok") << "round " << round;
+        const int won = lastWonLevel(e2e::readFile(out));
+        best = std::max(best, won + 1);
+        EXPECT_GE(level, best) << "round " << round << "\n" << e2e::readFile(out);
+        best = std::max(best, level);
+        ASSERT_FALSE(fs::exists(data / "settings.sqlite3.corrupt")) << "round " << round;
+    }
+    EXPECT_EQ(kills, 60);
+    // The kills did not stop progress.
+    EXPECT_GT(best, 5);
+}
+
+TEST(InterruptTest, ATornAnalyticsLineAndTheLastLogSurviveTheNextStart) {
+    testsupport::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    auto first = e2e::runProgram({"--headless", "--autoplay", "1", "--data-dir", data.string()});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string firstLog = e2e::readFile(data / "log.txt");
+    ASSERT_FALSE(firstLog.empty());
+    // A run killed in the middle of writing an event.
+    std::ofstream(data / "analytics.jsonl", std::ios::app) << "{\"client\":\"game-anal";
+    auto second = e2e::runProgram({"--headless", "--autoplay", "1", "--data-dir", data.string()});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(e2e::readFile(data / "log.prev.txt"), firstLog);
+    std::ifstream in(data / "analytics.jsonl");
+    int torn = 0, lines = 0;
+    for (std::string line; std::getline(in, line); ++lines) {
+        const bool isWhole = !line.empty() && line.front() == '{' && line.back() == '}';
+        if (!isWhole) ++torn;
+        EXPECT_TRUE(isWhole || line == "{\"client\":\"game-anal") << line;
+    }
+    EXPECT_EQ(torn, 1);
+    EXPECT_GT(lines, 4);
+}
+
+}  // namespace
