@@ -203,12 +203,14 @@ void buildStartScreen(GameObject* hud) {
     auto* canvas = screen->addComponent<engine::Canvas>();
     canvas->setOverrideSorting(true);
     canvas->setSortingOrder(kStartOrder);
-    // Only small elements: the map and the coin flip below take the other taps. A glass plaque
-    // keeps the title readable over whatever the level shows behind it.
-    paint(element("Plaque", screen, kTop, kCenter, {0, -420}, {980, 250}), palette::ink.withAlpha(0.85f),
-          ImageShape::RoundedRectangle, 60.f);
-    titleLogo(screen, kTop, {0, -380}, 120);
-    label("Tagline", screen, kTop, {0, -480}, {900, 70}, "Pick the cards. Grow your army.", 44,
+    // Only small elements: the map and the coin flip below take the other taps. The title sits
+    // in the top bar between the readouts and the gear, on an opaque plaque, so that it covers
+    // neither army nor their numbers (which would show through a glass one).
+    GameObject* plaque = element("Plaque", screen, kTop, kCenter, {70, -125}, {540, 150});
+    paint(plaque, palette::ink, ImageShape::RoundedRectangle, 40.f);
+    label("TitleShadow", plaque, kCenter, Vec2(4, 16), {500, 80}, "TALLYFRONT", 62, Color(0.f, 0.f, 0.f, 0.35f));
+    label("Title", plaque, kCenter, {0, 20}, {500, 80}, "TALLYFRONT", 62, palette::gold);
+    label("Tagline", plaque, kCenter, {0, -40}, {500, 44}, "Pick the cards. Grow your army.", 30,
           Color(1, 1, 1, 0.9f));
     button("SettingsBtn", screen, kTopRight, kTopRight, {-36, -60}, {124, 124}, Color(1, 1, 1, 0.92f),
            "\u2699", 72, palette::inkText);
