@@ -15,6 +15,7 @@
 #include "engine/ui/ToggleButton.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/UiParts.h"
+#include "game/level/LevelInfo.h"
 #include "game/ui/FadeEffectConfig.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/GDPRPopUp.h"
@@ -152,9 +153,16 @@ GameObject* buildHud() {
     button("HomeBtn", hud, kTopRight, kTopRight, {-184, -60}, {124, 124}, Color(1, 1, 1, 0.92f), "\u2302", 68,
            palette::inkText);
 
+    // The level being played, in the middle of the top bar (the start screen's title covers it
+    // until the level starts).
+    GameObject* level = element("LevelInfo", hud, kTop, kCenter, {70, -110}, {300, 90});
+    paint(level, palette::glass, ImageShape::RoundedRectangle, 45.f);
+    write(stretch("LevelTF", level), "", 50, palette::white);
+    level->addComponent<LevelInfo>();
+
     hud->addComponent<UIManager>();
     hud->addComponent<MobileTopOffsetUI>()->offsetObjectChildsNames =
-        "MoneyFiled, KeysField, IngameRestartBtn, HomeBtn";
+        "MoneyFiled, KeysField, IngameRestartBtn, HomeBtn, LevelInfo";
     return hud;
 }
 
@@ -162,7 +170,7 @@ GameObject* buildHud() {
 template <class Window>
 void buildResultWindow(const std::string& name, const std::string& headline, Color headlineColor,
                        const std::string& badge, Color badgeColor, const std::string& message,
-                       const std::string& action, Color actionColor) {
+                       const std::string& action, Color actionColor, int32_t levelOffset) {
     GameObject* window = rootCanvas(name, kResultOrder);
     window->addComponent<engine::CanvasGroup>();
     backdrop(window);
@@ -170,6 +178,10 @@ void buildResultWindow(const std::string& name, const std::string& headline, Col
     GameObject* medal = element("Badge", panel, kTop, kCenter, {0, -210}, {260, 260});
     paint(medal, badgeColor, ImageShape::Circle);
     label("Mark", medal, kCenter, {0, 0}, {260, 260}, badge, 150, palette::white);
+    // The level this window ends, between the badge and the headline.
+    GameObject* level = element("LevelInfo", panel, kCenter, kCenter, {0, 108}, {400, 50});
+    write(stretch("LevelTF", level), "", 42, palette::mutedText);
+    level->addComponent<LevelInfo>()->levelOffset = levelOffset;
     label("Headline", panel, kCenter, {0, 20}, {800, 120}, headline, 84, headlineColor);
     label("Message", panel, kCenter, {0, -90}, {760, 120}, message, 44, palette::mutedText);
     button("RestartBtn", window, kCenter, kCenter, {0, -300}, {640, 160}, actionColor, action, 66);
@@ -215,7 +227,7 @@ void buildStartScreen(GameObject* hud) {
     button("SettingsBtn", screen, kTopRight, kTopRight, {-36, -60}, {124, 124}, Color(1, 1, 1, 0.92f),
            "\u2699", 72, palette::inkText);
     screen->addComponent<StartScreen>();
-    screen->addComponent<MobileTopOffsetUI>()->offsetObjectChildsNames = "SettingsBtn";
+    screen->addComponent<MobileTopOffsetUI>()->offsetObjectChildsNames = "SettingsBtn, Plaque";
 }
 
 // A settings row: the whole row is the switch; "On" and "Off" show its state.
@@ -337,9 +349,9 @@ void ScreensContent::buildSceneObjects() {
     GameObject* hud = buildHud();
     buildReviveScreen();
     buildResultWindow<WinScreen>("WinScreen", "Victory!", palette::green, "\u2605", palette::gold,
-                                 "Your army won the battle.", "Next level", palette::green);
+                                 "Your army won the battle.", "Next level", palette::green, -1);
     buildResultWindow<FailScreen>("FailScreen", "Defeat", palette::red, "\u2715", palette::red,
-                                  "The enemy army was bigger this time.", "Try again", palette::orange);
+                                  "The enemy army was bigger this time.", "Try again", palette::orange, 0);
     buildStartScreen(hud);
     buildSettingsPopup();
     buildConsentPopup();

@@ -58,6 +58,9 @@ protected:
     void remapRefs(engine::RefRemap& map) override;
 
 private:
+    // Writes the level the counter stands at on every fight hex's playable look ("LevelTF"
+    // under "UnlockedState"), so the map shows which level a hex starts.
+    void labelFightHexes();
     void runPendingCompletion();
     void routeClick();
 };
