@@ -90,6 +90,17 @@ engine::Button* button(const std::string& name, GameObject* parent, Vec2 anchor,
     return go->addComponent<engine::Button>();
 }
 
+// A white round button over the scene: a dark rim around its face keeps it in sight on pale
+// floors and skies.
+engine::Button* outlinedButton(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pivot,
+                               Vec2 position, Vec2 size, const std::string& text, int fontSize) {
+    GameObject* go = element(name, parent, anchor, pivot, position, size);
+    paint(go, palette::ink.withAlpha(0.7f), ImageShape::RoundedRectangle, size.y * 0.5f, true);
+    paint(stretch("Face", go, 6.f), Color(1, 1, 1, 0.95f), ImageShape::RoundedRectangle, size.y * 0.5f - 6.f);
+    write(stretch("Label", go), text, fontSize, palette::inkText);
+    return go->addComponent<engine::Button>();
+}
+
 GameObject* rootCanvas(const std::string& name, int sortingOrder) {
     GameObject* go = GameObject::create(name);
     go->addComponent<engine::Canvas>()->setSortingOrder(sortingOrder);
@@ -148,10 +159,8 @@ GameObject* buildHud() {
     write(element("KeysTF", keys, {0.f, 0.5f}, {0.f, 0.5f}, {104, 0}, {100, 80}), "0", 52, palette::white,
           TextAnchor::MiddleLeft);
 
-    button("IngameRestartBtn", hud, kTopRight, kTopRight, {-36, -60}, {124, 124}, Color(1, 1, 1, 0.92f),
-           "\u21BB", 72, palette::inkText);
-    button("HomeBtn", hud, kTopRight, kTopRight, {-184, -60}, {124, 124}, Color(1, 1, 1, 0.92f), "\u2302", 68,
-           palette::inkText);
+    outlinedButton("IngameRestartBtn", hud, kTopRight, kTopRight, {-36, -60}, {124, 124}, "\u21BB", 72);
+    outlinedButton("HomeBtn", hud, kTopRight, kTopRight, {-184, -60}, {124, 124}, "\u2302", 68);
 
     // The level being played, in the middle of the top bar (the start screen's title covers it
     // until the level starts).
@@ -175,15 +184,15 @@ void buildResultWindow(const std::string& name, const std::string& headline, Col
     window->addComponent<engine::CanvasGroup>();
     backdrop(window);
     GameObject* panel = card("Panel", window, {0, 60}, {880, 940});
-    GameObject* medal = element("Badge", panel, kTop, kCenter, {0, -210}, {260, 260});
+    GameObject* medal = element("Badge", panel, kTop, kCenter, {0, -195}, {240, 240});
     paint(medal, badgeColor, ImageShape::Circle);
-    label("Mark", medal, kCenter, {0, 0}, {260, 260}, badge, 150, palette::white);
+    label("Mark", medal, kCenter, {0, 0}, {240, 240}, badge, 140, palette::white);
     // The level this window ends, between the badge and the headline.
-    GameObject* level = element("LevelInfo", panel, kCenter, kCenter, {0, 108}, {400, 50});
+    GameObject* level = element("LevelInfo", panel, kCenter, kCenter, {0, 118}, {400, 50});
     write(stretch("LevelTF", level), "", 42, palette::mutedText);
     level->addComponent<LevelInfo>()->levelOffset = levelOffset;
-    label("Headline", panel, kCenter, {0, 20}, {800, 120}, headline, 84, headlineColor);
-    label("Message", panel, kCenter, {0, -90}, {760, 120}, message, 44, palette::mutedText);
+    label("Headline", panel, kCenter, {0, 10}, {800, 120}, headline, 84, headlineColor);
+    label("Message", panel, kCenter, {0, -100}, {760, 100}, message, 44, palette::mutedText);
     button("RestartBtn", window, kCenter, kCenter, {0, -300}, {640, 160}, actionColor, action, 66);
     window->addComponent<Window>();
 }
@@ -224,8 +233,7 @@ void buildStartScreen(GameObject* hud) {
     label("Title", plaque, kCenter, {0, 20}, {500, 80}, "TALLYFRONT", 62, palette::gold);
     label("Tagline", plaque, kCenter, {0, -40}, {500, 44}, "Pick the cards. Grow your army.", 30,
           Color(1, 1, 1, 0.9f));
-    button("SettingsBtn", screen, kTopRight, kTopRight, {-36, -60}, {124, 124}, Color(1, 1, 1, 0.92f),
-           "\u2699", 72, palette::inkText);
+    outlinedButton("SettingsBtn", screen, kTopRight, kTopRight, {-36, -60}, {124, 124}, "\u2699", 72);
     screen->addComponent<StartScreen>();
     screen->addComponent<MobileTopOffsetUI>()->offsetObjectChildsNames = "SettingsBtn, Plaque";
 }
@@ -314,7 +322,7 @@ void ScreensContent::buildTemplates(AssetLibrary& library) {
     paint(fader, palette::ink, ImageShape::Rectangle, 0.f, true);
     fader->addComponent<engine::CanvasGroup>();
     engine::RectTransform* fill =
-        progressBar(fader, {0.5f, 0.25f}, {0, 0}, {560, 28}, Color(1, 1, 1, 0.15f), palette::gold);
+        progressBar(fader, {0.5f, 0.25f}, {0, 0}, {560, 28}, Color::clear(), palette::gold);
     // The bar is for the load; it goes once the new scene is in.
     fader->addComponent<FadeEffectConfig>()->objectToHideOnSceneLoad = {
         fill->transform()->parent()->gameObject()};

@@ -135,6 +135,22 @@ void GameMap::update() {
     routeClick();
 }
 
+void GameMap::shakeLockedHexUnder(const engine::Ray& ray) {
+    MapHex* nearest = nullptr;
+    float best = kNoHitDistance;
+    for (const auto& hex : mapHexes) {
+        if (!hex || !hex->isLocked || !hex->isFightHex) continue;
+        for (const auto& collider : hex->clickColliders) {
+            engine::RaycastHit hit;
+            if (collider && collider->raycast(ray, hit, kMaxClickDistance) && hit.distance < best) {
+                best = hit.distance;
+                nearest = hex.get();
+            }
+        }
+    }
+    if (nearest) nearest->shakeLocked();
+}
+
 void GameMap::routeClick() {
     if (isBusyInitPendings || !engine::Input::pointerUp() || isUIClick() ||
         MapHex::isAnyMapHexAnimatingClick())
@@ -164,7 +180,10 @@ void GameMap::routeClick() {
             break;
         }
     }
-    if (!candidate) return;
+    if (!candidate) {
+        shakeLockedHexUnder(ray);
+        return;
+    }
     candidate->onClick();
     MapClickTutorial::OnFightHexClick();
 }

@@ -23,7 +23,9 @@
 #include "game/level/GameSettings.h"
 #include "game/map/GameMapsManager.h"
 #include "game/ui/ScreenChangeOverlay.h"
+#include "game/ui/FailScreen.h"
 #include "game/ui/StartScreen.h"
+#include "game/ui/WinScreen.h"
 #include "game/ui/UIManager.h"
 #include "game/common/RectTransformExtensions.h"
 #include "game/common/SceneObjectHelper.h"
@@ -234,6 +236,33 @@ TEST_F(GameViewTest, TheTableTheBasesAndTheRowEndsFitEveryWindowShape) {
             onScreen(cam, CardsMode::current->deckPosTr->position(), "deck");
             for (auto& p : CardsMode::current->players)
                 onScreen(cam, p->cardsPos(), "pile");
+        }
+    }
+}
+
+// The result windows: nothing of the scene's floating numbers shows around or under them.
+TEST_F(GameViewTest, NoNumberShowsAroundAResultWindow) {
+    for (const screenstest::WindowSize& size : screenstest::windowSizes()) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        for (bool isWin : {true, false}) {
+            load(size);
+            engine::Camera* cam = look(mainView);
+            if (isWin) {
+                WinScreen::Activate(false, nullptr);
+            } else {
+                FailScreen::Activate(false, nullptr);
+            }
+            rt.frames(1);
+            GameObject* window = (isWin ? static_cast<engine::Behaviour*>(WinScreen::current.get())
+                                        : static_cast<engine::Behaviour*>(FailScreen::current.get()))
+                                     ->gameObject();
+            Rect panel = RectTransformExtensions::getWorldRect(
+                SceneObjectHelper::getChildByName(window, "Panel")->getComponent<engine::RectTransform>());
+            for (auto& p : CardsMode::current->players) {
+                if (!p->numberTF->gameObject()->activeInHierarchy()) continue;
+                Rect label = labelRect(cam, p->numberTF.get());
+                EXPECT_LE(area(intersection(label, panel)), 1.f) << "a number under the window";
+            }
         }
     }
 }
