@@ -10,6 +10,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "game/army/ArmyController.h"
 #include "game/army/Character.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/duel/CardsMode.h"
 #include "game/level/GameController.h"
@@ -53,11 +54,13 @@ void FightModeController::awake() {
     current = this;
     if (fightCamera) {
         fightCamera->gameObject()->setActive(false);
-    } else if (engine::GameObject* go = SceneObjectHelper::getSceneObjectByName("FightCamera")) {
+    } else if (engine::GameObject* go =
+                   SceneObjectHelper::getSceneObjectByName(GameSceneNames::kFightCamera)) {
         fightCamera = go->getComponent<engine::Camera>();
         go->setActive(false);
     }
-    winVFX = SceneObjectHelper::getChildComponentByName<engine::ParticleSystem>(gameObject(), "WinVFX");
+    winVFX = SceneObjectHelper::getChildComponentByName<engine::ParticleSystem>(gameObject(),
+                                                                                GameSceneNames::kWinVFX);
     if (winVFX) winVFX->gameObject()->setActive(false);
 }
 

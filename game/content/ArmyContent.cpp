@@ -1,4 +1,5 @@
 #include "game/content/ArmyContent.h"
+#include "game/common/GameSceneNames.h"
 #include "game/content/SceneParts.h"
 
 #include <memory>
@@ -292,13 +293,13 @@ void ArmyContent::buildSceneObjects(const AssetLibrary& library) {
 void ArmyContent::buildFightObjects(int killEffectPool) {
     // Marks the fight view only; the fight mode deactivates it. Behind and above the player's
     // army, close enough that the clash in the middle fills the screen.
-    GameObject* fightCamera = GameObject::create("FightCamera");
+    GameObject* fightCamera = GameObject::create(GameSceneNames::kFightCamera);
     Vec3 viewPos(0.f, 56.f, -68.f);
     fightCamera->transform()->setPositionAndRotation(viewPos, engine::math::lookRotation(-viewPos));
     fightCamera->addComponent<engine::Camera>()->setFieldOfView(40.f);
 
     GameObject* fight = GameObject::create("FightModeController");
-    GameObject* win = GameObject::create("WinVFX", fight->transform());
+    GameObject* win = GameObject::create(GameSceneNames::kWinVFX, fight->transform());
     win->transform()->setLocalPosition(Vec3(0.f, 1.f, 0.f));
     win->transform()->setLocalRotation(engine::math::euler(-90.f, 0.f, 0.f));
     auto* confetti = win->addComponent<engine::ParticleSystem>();

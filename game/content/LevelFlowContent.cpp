@@ -1,4 +1,5 @@
 #include "game/content/LevelFlowContent.h"
+#include "game/common/GameSceneNames.h"
 #include "game/content/ContentFiles.h"
 
 #include <cmath>
@@ -267,23 +268,23 @@ void buildCoinFlip() {
     GameObject* slot = centred("CoinSlot", ui, bannerAnchor, {-370.f, 0.f}, {150.f, 150.f});
     ui_parts::paint(slot, Color::hex(0x3A4468), engine::ImageShape::Circle);
     ui_parts::write(ui_parts::stretch("Mark", slot), "?", 76, kGold);
-    GameObject* coin = centred("Coin", ui, bannerAnchor, {-370.f, 0.f}, {150.f, 150.f});
-    coinFace("Heads", coin, kGoldDark, kGold, "H");
-    coinFace("Tails", coin, kSilverDark, kSilver, "T");
+    GameObject* coin = centred(GameSceneNames::kCoin, ui, bannerAnchor, {-370.f, 0.f}, {150.f, 150.f});
+    coinFace(GameSceneNames::kHeads, coin, kGoldDark, kGold, "H");
+    coinFace(GameSceneNames::kTails, coin, kSilverDark, kSilver, "T");
 
-    resultMessage("WinInform", ui, "YOU MOVE FIRST!", Color::hex(0x8FD0FF));
-    resultMessage("LoseInform", ui, "OPPONENT MOVES FIRST", Color::hex(0xFF9A90));
+    resultMessage(GameSceneNames::kWinInform, ui, "YOU MOVE FIRST!", Color::hex(0x8FD0FF));
+    resultMessage(GameSceneNames::kLoseInform, ui, "OPPONENT MOVES FIRST", Color::hex(0xFF9A90));
 
-    callButton("HeadsBtn", ui, {0.28f, 0.17f}, "HEADS", kPlayerBlue);
-    callButton("TailsBtn", ui, {0.72f, 0.17f}, "TAILS", kPlayerBlue);
+    callButton(GameSceneNames::kHeadsBtn, ui, {0.28f, 0.17f}, "HEADS", kPlayerBlue);
+    callButton(GameSceneNames::kTailsBtn, ui, {0.72f, 0.17f}, "TAILS", kPlayerBlue);
 
     // Tails up at rest, heads up after half a turn about x.
     auto gold = engine::Material::create(engine::MaterialKind::Lit, kGold, "CoinHeads");
     auto silver = engine::Material::create(engine::MaterialKind::Lit, kSilver, "CoinTails");
     auto rim = engine::Material::create(engine::MaterialKind::Lit, kGoldDark, "CoinRim");
     // Over the near half of the table, between the question and the result.
-    GameObject* coin3D = meshObject("FlipCoin3D", root->transform(), engine::PrimitiveType::Coin, rim,
-                                    {0.f, 10.f, -12.f}, Vec3(14.f));
+    GameObject* coin3D = meshObject(GameSceneNames::kFlipCoin3D, root->transform(),
+                                    engine::PrimitiveType::Coin, rim, {0.f, 10.f, -12.f}, Vec3(14.f));
     // Thin discs just outside the coin's two faces (the coin is 0.1 thick), each with its letter.
     meshObject("TailsFace", coin3D->transform(), engine::PrimitiveType::Coin, silver, {0.f, 0.051f, 0.f},
                {0.86f, 0.02f, 0.86f});
@@ -310,7 +311,7 @@ void buildCoinFlipHint() {
     GameObject* root = GameObject::create("CoinFlipTutorial");
     auto* canvas = root->addComponent<engine::Canvas>();
     canvas->setSortingOrder(kCoinFlipOrder + 1);
-    GameObject* pointer = centred("Pointer", root, {0.5f, 0.305f}, {0.f, 0.f}, {560.f, 120.f});
+    GameObject* pointer = centred(GameSceneNames::kPointer, root, {0.5f, 0.305f}, {0.f, 0.f}, {560.f, 120.f});
     ui_parts::paint(pointer, Color::white().withAlpha(0.95f), engine::ImageShape::RoundedRectangle, 60.f);
     ui_parts::write(ui_parts::stretch("Text", pointer), "Tap heads or tails!", 54, kInk);
     GameObject* tip = centred("Tip", pointer, {0.5f, 0.f}, {0.f, -26.f}, {52.f, 52.f});
@@ -323,7 +324,7 @@ void buildCardClickHint() {
     GameObject* root = GameObject::create("CardClickTutorial");
     auto glow = engine::Material::create(engine::MaterialKind::Glow, Color::hex(0xFFD54A), "HintGlow");
     glow->setFloat("_SpeedMul", 3.f);
-    GameObject* pointer = GameObject::create("Pointer", root->transform());
+    GameObject* pointer = GameObject::create(GameSceneNames::kPointer, root->transform());
     pointer->transform()->setLocalPosition({0.f, 6.f, 0.f});
     // About a third of a card long, so it reads from the pick view.
     meshObject("Shaft", pointer->transform(), engine::PrimitiveType::Cylinder, glow, {0.f, 3.1f, 0.f},
@@ -615,7 +616,7 @@ void LevelFlowContent::buildEnvironment() {
     // A band of haze across the far end of the view; themes recolour it.
     auto haze =
         engine::Material::create(engine::MaterialKind::Unlit, Color::hex(0xE2F1FB, 0.6f), "VerticalFog");
-    meshObject("VerticalFog", nullptr, engine::PrimitiveType::Quad, haze, {0.f, 16.f, 270.f},
+    meshObject(GameSceneNames::kVerticalFog, nullptr, engine::PrimitiveType::Quad, haze, {0.f, 16.f, 270.f},
                {1600.f, 32.f, 1.f});
 
     using engine::RenderSettings;

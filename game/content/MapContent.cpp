@@ -1,4 +1,5 @@
 #include "game/content/MapContent.h"
+#include "game/common/MapSceneNames.h"
 #include "game/content/ContentFiles.h"
 
 #include <algorithm>
@@ -563,16 +564,16 @@ void buildHexLooks(Palette& palette, engine::Transform* hex, const MapRecord::He
     const Color unavailable = fogged(complete);
     if (!def.isFightHex) {
         std::vector<Part> parts = sceneryParts(def.scenery);
-        addState(palette, hex, "CompleteState", complete, parts);
-        addState(palette, hex, "UnlockedState", unlocked, parts);
-        addState(palette, hex, "LockedState", locked, fogParts(parts));
-        addState(palette, hex, "UnavailableState", unavailable, fogParts(parts));
+        addState(palette, hex, MapSceneNames::kCompleteState, complete, parts);
+        addState(palette, hex, MapSceneNames::kUnlockedState, unlocked, parts);
+        addState(palette, hex, MapSceneNames::kLockedState, locked, fogParts(parts));
+        addState(palette, hex, MapSceneNames::kUnavailableState, unavailable, fogParts(parts));
         return;
     }
     // The camera looks steeply down on the map, so the fight markers lie flat on their tiles.
     const Color gold = Color::hex(0xf5c542);
     // Won: a gold coin tipped towards the camera on a disc of the player's blue.
-    addState(palette, hex, "CompleteState", complete,
+    addState(palette, hex, MapSceneNames::kCompleteState, complete,
              {{P::Coin, {0.f, 0.12f, 0.f}, {0.9f, 0.4f, 0.9f}, Color::hex(0x2f6fe0)},
               {P::Coin, {0.f, 0.42f, 0.f}, {0.56f, 0.56f, 0.56f}, gold, {-40.f, 0.f, 0.f}}});
     // Playable: a bright tile on a glowing rim, with two crossed swords on it.
@@ -587,7 +588,7 @@ void buildHexLooks(Palette& palette, engine::Transform* hex, const MapRecord::He
         swords.push_back(
             {P::Cube, centre - along * 0.42f, {0.07f, 0.06f, 0.2f}, Color::hex(0x6b4a2f), {0.f, angle, 0.f}});
     }
-    GameObject* open = addState(palette, hex, "UnlockedState", unlocked, swords);
+    GameObject* open = addState(palette, hex, MapSceneNames::kUnlockedState, unlocked, swords);
     GameObject* glow = addMesh(palette, open->transform(), "Glow",
                                {P::HexPrism, {0.f, -0.03f, 0.f}, {2.16f, 0.06f, 2.16f}, Color::hex(0xffe066)},
                                engine::MaterialKind::Glow);
@@ -597,13 +598,13 @@ void buildHexLooks(Palette& palette, engine::Transform* hex, const MapRecord::He
     glowMaterial->setFloat("_SpeedMul", 2.f);
     // Not playable yet: a padlock, its shackle away from the camera.
     const Color steel = Color::hex(0x59616b), shackle = Color::hex(0xaab3bd);
-    addState(palette, hex, "LockedState", locked,
+    addState(palette, hex, MapSceneNames::kLockedState, locked,
              {{P::Cube, {0.f, 0.13f, -0.1f}, {0.52f, 0.08f, 0.42f}, steel},
               {P::Cube, {-0.17f, 0.12f, 0.2f}, {0.08f, 0.05f, 0.3f}, shackle},
               {P::Cube, {0.17f, 0.12f, 0.2f}, {0.08f, 0.05f, 0.3f}, shackle},
               {P::Cube, {0.f, 0.12f, 0.33f}, {0.42f, 0.05f, 0.08f}, shackle},
               {P::Cylinder, {0.f, 0.18f, -0.12f}, {0.1f, 0.01f, 0.1f}, gold}});
-    addState(palette, hex, "UnavailableState", unavailable, {});
+    addState(palette, hex, MapSceneNames::kUnavailableState, unavailable, {});
 }
 
 void addTitle(engine::Transform* parent, const std::string& text) {

@@ -13,6 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ToggleButton.h"
+#include "game/common/GameSceneNames.h"
+#include "game/common/LoadingSceneNames.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/UiParts.h"
 #include "game/ui/FadeEffectConfig.h"
@@ -109,9 +111,9 @@ GameObject* card(const std::string& name, GameObject* parent, Vec2 position, Vec
 // "ProgressFill" (the track) with "Fill" growing to the right from its left edge.
 engine::RectTransform* progressBar(GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size,
                                    Color trackColor, Color fillColor) {
-    GameObject* bar = element("ProgressFill", parent, anchor, kCenter, position, size);
+    GameObject* bar = element(LoadingSceneNames::kProgressFill, parent, anchor, kCenter, position, size);
     paint(bar, trackColor, ImageShape::RoundedRectangle, size.y * 0.5f);
-    GameObject* fill = GameObject::create("Fill", bar->transform());
+    GameObject* fill = GameObject::create(LoadingSceneNames::kFill, bar->transform());
     auto* rect = fill->addComponent<engine::RectTransform>();
     rect->setAnchors({0, 0}, {0, 1});
     rect->setPivot({0.f, 0.5f});
@@ -130,27 +132,27 @@ void titleLogo(GameObject* parent, Vec2 anchor, Vec2 position, int fontSize) {
 GameObject* buildHud() {
     GameObject* hud = rootCanvas("HUD", kHudOrder);
 
-    GameObject* money = element("MoneyFiled", hud, kTopLeft, kTopLeft, {36, -60}, {300, 100});
+    GameObject* money = element(GameSceneNames::kMoneyField, hud, kTopLeft, kTopLeft, {36, -60}, {300, 100});
     paint(money, palette::glass, ImageShape::RoundedRectangle, 50.f);
-    GameObject* coin = element("MoneyIcon", money, {0.f, 0.5f}, kCenter, {52, 0}, {72, 72});
+    GameObject* coin = element(GameSceneNames::kMoneyIcon, money, {0.f, 0.5f}, kCenter, {52, 0}, {72, 72});
     paint(coin, palette::gold, ImageShape::Circle);
     paint(element("Rim", coin, kCenter, kCenter, {0, 0}, {48, 48}), palette::goldDark, ImageShape::Circle);
     label("Mark", coin, kCenter, {0, 0}, {72, 72}, "$", 40, palette::gold);
-    write(element("MoneyTF", money, {0.f, 0.5f}, {0.f, 0.5f}, {104, 0}, {180, 80}), "0", 52, palette::white,
-          TextAnchor::MiddleLeft);
+    write(element(GameSceneNames::kMoneyTF, money, {0.f, 0.5f}, {0.f, 0.5f}, {104, 0}, {180, 80}), "0", 52,
+          palette::white, TextAnchor::MiddleLeft);
 
-    GameObject* keys = element("KeysField", hud, kTopLeft, kTopLeft, {36, -176}, {220, 100});
+    GameObject* keys = element(GameSceneNames::kKeysField, hud, kTopLeft, kTopLeft, {36, -176}, {220, 100});
     paint(keys, palette::glass, ImageShape::RoundedRectangle, 50.f);
     GameObject* gem = element("KeysIcon", keys, {0.f, 0.5f}, kCenter, {52, 0}, {72, 72});
     paint(gem, palette::violet, ImageShape::Circle);
     label("Mark", gem, kCenter, {0, 2}, {72, 72}, "\u25C6", 40, palette::white);
-    write(element("KeysTF", keys, {0.f, 0.5f}, {0.f, 0.5f}, {104, 0}, {100, 80}), "0", 52, palette::white,
-          TextAnchor::MiddleLeft);
+    write(element(GameSceneNames::kKeysTF, keys, {0.f, 0.5f}, {0.f, 0.5f}, {104, 0}, {100, 80}), "0", 52,
+          palette::white, TextAnchor::MiddleLeft);
 
-    button("IngameRestartBtn", hud, kTopRight, kTopRight, {-36, -60}, {124, 124}, Color(1, 1, 1, 0.92f),
-           "\u21BB", 72, palette::inkText);
-    button("HomeBtn", hud, kTopRight, kTopRight, {-184, -60}, {124, 124}, Color(1, 1, 1, 0.92f), "\u2302", 68,
-           palette::inkText);
+    button(GameSceneNames::kIngameRestartBtn, hud, kTopRight, kTopRight, {-36, -60}, {124, 124},
+           Color(1, 1, 1, 0.92f), "\u21BB", 72, palette::inkText);
+    button(GameSceneNames::kHomeBtn, hud, kTopRight, kTopRight, {-184, -60}, {124, 124},
+           Color(1, 1, 1, 0.92f), "\u2302", 68, palette::inkText);
 
     hud->addComponent<UIManager>();
     hud->addComponent<MobileTopOffsetUI>()->offsetObjectChildsNames =
@@ -172,7 +174,8 @@ void buildResultWindow(const std::string& name, const std::string& headline, Col
     label("Mark", medal, kCenter, {0, 0}, {260, 260}, badge, 150, palette::white);
     label("Headline", panel, kCenter, {0, 20}, {800, 120}, headline, 84, headlineColor);
     label("Message", panel, kCenter, {0, -90}, {760, 120}, message, 44, palette::mutedText);
-    button("RestartBtn", window, kCenter, kCenter, {0, -300}, {640, 160}, actionColor, action, 66);
+    button(GameSceneNames::kRestartBtn, window, kCenter, kCenter, {0, -300}, {640, 160}, actionColor, action,
+           66);
     window->addComponent<Window>();
 }
 
@@ -186,10 +189,10 @@ void buildReviveScreen() {
     engine::RectTransform* fill =
         progressBar(popup, kCenter, {0, 20}, {640, 44}, palette::track, palette::green);
     auto* bar = fill->gameObject()->getComponent<engine::Image>();
-    button("ExtraBlocksBtn", popup, kCenter, kCenter, {0, -150}, {600, 150}, palette::green, "\u25B6  Revive",
-           62);
-    button("NoThanksBtn", popup, kCenter, kCenter, {0, -300}, {420, 90}, Color::clear(), "No, thanks", 44,
-           palette::mutedText);
+    button(GameSceneNames::kReviveBtnPrefix, popup, kCenter, kCenter, {0, -150}, {600, 150}, palette::green,
+           "\u25B6  Revive", 62);
+    button(GameSceneNames::kNoThanksBtnPrefix, popup, kCenter, kCenter, {0, -300}, {420, 90}, Color::clear(),
+           "No, thanks", 44, palette::mutedText);
     auto* revive = popup->addComponent<ReviveScreen>();
     revive->reviveTimeout = 5.f;
     revive->delayNoThanksBtnApear = 1.f;
@@ -210,10 +213,10 @@ void buildStartScreen(GameObject* hud) {
     titleLogo(screen, kTop, {0, -380}, 120);
     label("Tagline", screen, kTop, {0, -480}, {900, 70}, "Pick the cards. Grow your army.", 44,
           Color(1, 1, 1, 0.9f));
-    button("SettingsBtn", screen, kTopRight, kTopRight, {-36, -60}, {124, 124}, Color(1, 1, 1, 0.92f),
-           "\u2699", 72, palette::inkText);
+    button(GameSceneNames::kSettingsBtn, screen, kTopRight, kTopRight, {-36, -60}, {124, 124},
+           Color(1, 1, 1, 0.92f), "\u2699", 72, palette::inkText);
     screen->addComponent<StartScreen>();
-    screen->addComponent<MobileTopOffsetUI>()->offsetObjectChildsNames = "SettingsBtn";
+    screen->addComponent<MobileTopOffsetUI>()->offsetObjectChildsNames = GameSceneNames::kSettingsBtn;
 }
 
 // A settings row: the whole row is the switch; "On" and "Off" show its state.
@@ -243,26 +246,29 @@ void buildSettingsPopup() {
     backdrop(window);
 
     // The iOS layout (restore purchases) has nothing to offer here; the set-up hides it.
-    GameObject* ios = card("IOS_CONT", window, {0, 0}, {860, 600});
+    GameObject* ios = card(GameSceneNames::kIosContainer, window, {0, 0}, {860, 600});
     label("Title", ios, kTop, {0, -110}, {760, 110}, "Settings", 72, palette::inkText);
 
-    GameObject* android = card("Android_CONT", window, {0, 0}, {860, 1060});
+    GameObject* android = card(GameSceneNames::kAndroidContainer, window, {0, 0}, {860, 1060});
     label("Title", android, kTop, {0, -110}, {760, 110}, "Settings", 72, palette::inkText);
-    button("CloseBtn", android, kTopRight, kCenter, {-40, -40}, {120, 120}, palette::red, "\u2715", 56);
+    button(GameSceneNames::kCloseBtn, android, kTopRight, kCenter, {-40, -40}, {120, 120}, palette::red,
+           "\u2715", 56);
 
-    GameObject* buttons = stretch("Buttons", android);
-    button("PrivacyPolicyBtn", buttons, {0.5f, 0.f}, {0.5f, 0.f}, {0, 80}, {620, 140}, palette::blue,
-           "Privacy policy", 54);
+    GameObject* buttons = stretch(GameSceneNames::kButtons, android);
+    button(GameSceneNames::kPrivacyPolicyBtn, buttons, {0.5f, 0.f}, {0.5f, 0.f}, {0, 80}, {620, 140},
+           palette::blue, "Privacy policy", 54);
     // A single vibrate button with on and off looks; this layout uses the switch instead.
-    engine::Button* vibrate =
-        button("VibrateBtn", buttons, kTop, kTop, {0, -580}, {620, 120}, palette::violet, "", 50);
+    engine::Button* vibrate = button(GameSceneNames::kVibrateBtn, buttons, kTop, kTop, {0, -580}, {620, 120},
+                                     palette::violet, "", 50);
     write(stretch("EnabledState", vibrate->gameObject()), "Vibration: on", 50, palette::white);
     write(stretch("DisabledState", vibrate->gameObject()), "Vibration: off", 50, palette::white);
-    button("SoundBtn", buttons, kTop, kTop, {0, -250}, {620, 120}, palette::violet, "Sound", 50);
-    button("AmbienceBtn", buttons, kTop, kTop, {0, -410}, {620, 120}, palette::violet, "Ambience", 50);
-    settingsSwitch("SoundSwitch", buttons, -230, "Sound", true);
-    settingsSwitch("AmbienceSwitch", buttons, -390, "Ambience", true);
-    settingsSwitch("HapticSwitch", buttons, -550, "Vibration", true);
+    button(GameSceneNames::kSoundBtn, buttons, kTop, kTop, {0, -250}, {620, 120}, palette::violet, "Sound",
+           50);
+    button(GameSceneNames::kAmbienceBtn, buttons, kTop, kTop, {0, -410}, {620, 120}, palette::violet,
+           "Ambience", 50);
+    settingsSwitch(GameSceneNames::kSoundSwitch, buttons, -230, "Sound", true);
+    settingsSwitch(GameSceneNames::kAmbienceSwitch, buttons, -390, "Ambience", true);
+    settingsSwitch(GameSceneNames::kHapticSwitch, buttons, -550, "Vibration", true);
 
     window->addComponent<SettingsPopup>();
 }
@@ -279,9 +285,10 @@ void buildConsentPopup() {
           42, palette::mutedText);
     button("TermsOfServiceBtn", window, kCenter, kCenter, {0, -40}, {620, 110}, Color::hex(0xe8f0ff),
            "Terms of service", 46, palette::blue);
-    button("PrivacyPolicyBtn", window, kCenter, kCenter, {0, -180}, {620, 110}, Color::hex(0xe8f0ff),
-           "Privacy policy", 46, palette::blue);
-    button("AcceptBtn", window, kCenter, kCenter, {0, -360}, {620, 150}, palette::green, "Accept", 62);
+    button(GameSceneNames::kPrivacyPolicyBtn, window, kCenter, kCenter, {0, -180}, {620, 110},
+           Color::hex(0xe8f0ff), "Privacy policy", 46, palette::blue);
+    button(GameSceneNames::kAcceptBtn, window, kCenter, kCenter, {0, -360}, {620, 150}, palette::green,
+           "Accept", 62);
     window->addComponent<GDPRPopUp>();
 }
 
@@ -318,7 +325,7 @@ void ScreensContent::buildLoadingScene(engine::SceneBuild& build) {
 
         GameObject::create("EventSystem")->addComponent<engine::EventSystem>();
 
-        GameObject* ui = rootCanvas("UI", 0);
+        GameObject* ui = rootCanvas(LoadingSceneNames::kUi, 0);
         paint(ui, palette::ink);
         titleLogo(ui, kCenter, {0, 220}, 140);
         label("Tagline", ui, kCenter, {0, 90}, {900, 70}, "Pick the cards. Grow your army.", 46,

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/ComponentTweens.h"
 #include "engine/tween/TweenEngine.h"
+#include "game/common/GameSceneNames.h"
 #include "game/duel/Card.h"
 #include "game/duel/CardsMode.h"
 
@@ -35,7 +36,7 @@ void CardPlayer::awake() {
     BaseCardsPlayer::awake();
     current = this;
     isPlayer = true;
-    if (engine::GameObject* view = engine::GameObject::find("PlayerMoveCamera")) {
+    if (engine::GameObject* view = engine::GameObject::find(GameSceneNames::kPlayerMoveCamera)) {
         playerMoveCamera = view->getComponent<engine::Camera>();
         view->setActive(false);
     }

@@ -14,6 +14,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "game/army/ArmyController.h"
 #include "game/army/FightModeController.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/duel/BaseCardsPlayer.h"
 #include "game/duel/Card.h"
@@ -96,8 +97,8 @@ void CardsMode::layoutTable() {
 
 void CardsMode::findTableAnchors() {
     engine::GameObject* go = gameObject();
-    engine::GameObject* deck = SceneObjectHelper::getChildByName(go, "DeckPos");
-    engine::GameObject* dealAt = SceneObjectHelper::getChildByName(go, "DealPos");
+    engine::GameObject* deck = SceneObjectHelper::getChildByName(go, GameSceneNames::kDeckPos);
+    engine::GameObject* dealAt = SceneObjectHelper::getChildByName(go, GameSceneNames::kDealPos);
     if (!deck || !dealAt)
         engine::Log::error("CardsMode: the table has no \"DeckPos\" or \"DealPos\"; using the table itself");
     deckPosTr = deck ? deck->transform() : transform();

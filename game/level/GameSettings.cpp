@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/common/ArrayTools.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/duel/CardOperation.h"
 #include "game/level/GameController.h"
@@ -222,7 +223,7 @@ void GameSettings::applyTheme(int settingsID) {
     if (theme->changeGroundColor) RenderSettings::setAmbientGroundColor(theme->groundColor);
     if (theme->changeFogColor) RenderSettings::setFogColor(theme->fogColor);
     if (theme->changeVerticalFogColor) {
-        engine::GameObject* fog = SceneObjectHelper::getSceneObjectByName("VerticalFog");
+        engine::GameObject* fog = SceneObjectHelper::getSceneObjectByName(GameSceneNames::kVerticalFog);
         auto* renderer = fog ? fog->getComponent<engine::Renderer>() : nullptr;
         // A copy for this renderer: the shared material keeps its authored colour.
         if (renderer && renderer->sharedMaterial()) {

@@ -8,6 +8,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/common/GameSceneNames.h"
 #include "game/level/GameController.h"
 #include "game/services/APIManager.h"
 
@@ -38,8 +39,10 @@ void ReviveScreen::awake() {
     engine::Transform* t = transform();
     for (int i = 0; i < t->childCount(); ++i) {
         engine::GameObject* child = t->child(i)->gameObject();
-        if (child->name().starts_with("NoThanksBtn")) noThanksBtn = child->getComponent<engine::Button>();
-        if (child->name().starts_with("ExtraBlocksBtn")) button = child->getComponent<engine::Button>();
+        if (child->name().starts_with(GameSceneNames::kNoThanksBtnPrefix))
+            noThanksBtn = child->getComponent<engine::Button>();
+        if (child->name().starts_with(GameSceneNames::kReviveBtnPrefix))
+            button = child->getComponent<engine::Button>();
     }
     if (noThanksBtn) {
         noThanksBtn->gameObject()->setActive(false);

@@ -1,4 +1,5 @@
 #include "game/ui/UIManager.h"
+#include "game/common/GameSceneNames.h"
 #include "game/content/GameScenes.h"
 
 #include <string>
@@ -48,24 +49,24 @@ void UIManager::awake() {
         if (self) self->onGameStarted();
     });
 
-    moneyField = SceneObjectHelper::getChildByName(gameObject(), "MoneyFiled");
+    moneyField = SceneObjectHelper::getChildByName(gameObject(), GameSceneNames::kMoneyField);
     if (engine::GameObject* field = moneyField.get()) {
         giveOwnCanvas(field);
-        moneyTF = SceneObjectHelper::getChildComponentByName<engine::Text>(field, "MoneyTF");
-        moneyIcon = SceneObjectHelper::getChildByName(field, "MoneyIcon");
+        moneyTF = SceneObjectHelper::getChildComponentByName<engine::Text>(field, GameSceneNames::kMoneyTF);
+        moneyIcon = SceneObjectHelper::getChildByName(field, GameSceneNames::kMoneyIcon);
         updateMoneyTF();
     }
-    keysField = SceneObjectHelper::getChildByName(gameObject(), "KeysField");
+    keysField = SceneObjectHelper::getChildByName(gameObject(), GameSceneNames::kKeysField);
     if (engine::GameObject* field = keysField.get()) {
         giveOwnCanvas(field);
-        keysTF = SceneObjectHelper::getChildComponentByName<engine::Text>(field, "KeysTF");
+        keysTF = SceneObjectHelper::getChildComponentByName<engine::Text>(field, GameSceneNames::kKeysTF);
         updateKeys();
     }
 }
 
 void UIManager::start() {
-    ingameRestartBtn =
-        SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), "IngameRestartBtn");
+    ingameRestartBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(
+        gameObject(), GameSceneNames::kIngameRestartBtn);
     if (engine::Button* b = ingameRestartBtn.get()) {
         b->onClick().add([this] { onIngameRestartClick(); });
         // A restart button switched off in the scene stays off for the whole level.
@@ -75,7 +76,8 @@ void UIManager::start() {
             b->gameObject()->setActive(false);
         }
     }
-    ingameHomeBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), "HomeBtn");
+    ingameHomeBtn =
+        SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), GameSceneNames::kHomeBtn);
     if (engine::Button* b = ingameHomeBtn.get()) {
         b->onClick().add([this] { onIngameHomeClick(); });
         b->gameObject()->setActive(false);
