@@ -1,4 +1,5 @@
 #include "game/content/LevelFlowContent.h"
+#include "game/common/CanvasOrders.h"
 #include "game/common/GameSceneNames.h"
 #include "game/content/ContentFiles.h"
 
@@ -217,9 +218,6 @@ constexpr Color kSilver = Color::hex(0xD3D8E0);
 constexpr Color kSilverDark = Color::hex(0x8C96A5);
 constexpr Color kInk = Color::hex(0x1B2233);
 
-// Above the start screen's title (20), below the revive and result windows (30, 40).
-constexpr int kCoinFlipOrder = 25;
-
 // One face of the flat coin: a rim, the face and its letter.
 void coinFace(const std::string& name, GameObject* coin, Color rim, Color face, const std::string& letter) {
     GameObject* root = ui_parts::stretch(name, coin);
@@ -252,7 +250,7 @@ void buildCoinFlip() {
     root->addComponent<engine::CanvasGroup>();
 
     auto* canvas = GameObject::create("CoinFlipCanvas", root->transform())->addComponent<engine::Canvas>();
-    canvas->setSortingOrder(kCoinFlipOrder);
+    canvas->setSortingOrder(CanvasOrders::kCoinFlip);
     GameObject* ui = canvas->gameObject();
 
     ui_parts::paint(ui_parts::stretch("Shade", ui), Color(0.04f, 0.06f, 0.12f, 0.3f));
@@ -310,7 +308,7 @@ void buildCoinFlip() {
 void buildCoinFlipHint() {
     GameObject* root = GameObject::create("CoinFlipTutorial");
     auto* canvas = root->addComponent<engine::Canvas>();
-    canvas->setSortingOrder(kCoinFlipOrder + 1);
+    canvas->setSortingOrder(CanvasOrders::kCoinFlipHint);
     GameObject* pointer = centred(GameSceneNames::kPointer, root, {0.5f, 0.305f}, {0.f, 0.f}, {560.f, 120.f});
     ui_parts::paint(pointer, Color::white().withAlpha(0.95f), engine::ImageShape::RoundedRectangle, 60.f);
     ui_parts::write(ui_parts::stretch("Text", pointer), "Tap heads or tails!", 54, kInk);

@@ -1,4 +1,5 @@
 #include "game/content/MapContent.h"
+#include "game/common/CanvasOrders.h"
 #include "game/common/MapSceneNames.h"
 #include "game/content/ContentFiles.h"
 
@@ -609,7 +610,7 @@ void buildHexLooks(Palette& palette, engine::Transform* hex, const MapRecord::He
 
 void addTitle(engine::Transform* parent, const std::string& text) {
     GameObject* canvasObject = GameObject::create("MapTitle", parent);
-    canvasObject->addComponent<engine::Canvas>()->setSortingOrder(5);
+    canvasObject->addComponent<engine::Canvas>()->setSortingOrder(CanvasOrders::kMapTitle);
     GameObject* bar =
         ui_parts::element("TitleBar", canvasObject, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -48.f}, {620.f, 104.f});
     ui_parts::paint(bar, Color::hex(0x14202c, 0.82f), engine::ImageShape::RoundedRectangle, 40.f, true);
@@ -698,7 +699,7 @@ void MapContent::buildMapScene(engine::SceneBuild& build, std::vector<engine::Re
         sun->setIntensity(0.75f);
 
         GameObject* hint = GameObject::create("MapClickTutorial");
-        hint->addComponent<engine::Canvas>()->setSortingOrder(20);
+        hint->addComponent<engine::Canvas>()->setSortingOrder(CanvasOrders::kMapHint);
         hint->addComponent<MapClickTutorial>();
         GameObject* panel =
             ui_parts::element("Panel", hint, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -176.f}, {860.f, 132.f});

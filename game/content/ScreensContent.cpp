@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/ToggleButton.h"
+#include "game/common/CanvasOrders.h"
 #include "game/common/GameSceneNames.h"
 #include "game/common/LoadingSceneNames.h"
 #include "game/content/AssetLibrary.h"
@@ -24,7 +25,6 @@
 #include "game/ui/LoadingSceneController.h"
 #include "game/ui/MobileTopOffsetUI.h"
 #include "game/ui/ReviveScreen.h"
-#include "game/ui/ScreenChangeOverlay.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/StartScreen.h"
 #include "game/ui/UIManager.h"
@@ -59,16 +59,6 @@ constexpr Color white = Color::white();
 constexpr Color dim = Color(0.f, 0.f, 0.f, 0.6f);
 constexpr Color glass = Color(0.06f, 0.08f, 0.16f, 0.55f);
 }  // namespace palette
-
-// Sorting orders of the game scene's canvases. The HUD stays at 0 so that its readouts, which
-// sort on their own at 2, draw above it.
-constexpr int kHudOrder = 0;
-constexpr int kStartOrder = 20;
-constexpr int kReviveOrder = 30;
-constexpr int kResultOrder = 40;
-constexpr int kSettingsOrder = 50;
-constexpr int kConsentOrder = 60;
-constexpr int kCoverOrder = 100;
 
 using ui_parts::element;
 using ui_parts::kCenter;
@@ -130,7 +120,7 @@ void titleLogo(GameObject* parent, Vec2 anchor, Vec2 position, int fontSize) {
 }
 
 GameObject* buildHud() {
-    GameObject* hud = rootCanvas("HUD", kHudOrder);
+    GameObject* hud = rootCanvas("HUD", CanvasOrders::kHud);
 
     GameObject* money = element(GameSceneNames::kMoneyField, hud, kTopLeft, kTopLeft, {36, -60}, {300, 100});
     paint(money, palette::glass, ImageShape::RoundedRectangle, 50.f);
@@ -165,7 +155,7 @@ template <class Window>
 void buildResultWindow(const std::string& name, const std::string& headline, Color headlineColor,
                        const std::string& badge, Color badgeColor, const std::string& message,
                        const std::string& action, Color actionColor) {
-    GameObject* window = rootCanvas(name, kResultOrder);
+    GameObject* window = rootCanvas(name, CanvasOrders::kResults);
     window->addComponent<engine::CanvasGroup>();
     backdrop(window);
     GameObject* panel = card("Panel", window, {0, 60}, {880, 940});
@@ -180,7 +170,7 @@ void buildResultWindow(const std::string& name, const std::string& headline, Col
 }
 
 void buildReviveScreen() {
-    GameObject* canvas = rootCanvas("ReviveCanvas", kReviveOrder);
+    GameObject* canvas = rootCanvas("ReviveCanvas", CanvasOrders::kRevive);
     // The popup itself grows and shrinks, so it is not the canvas.
     GameObject* popup = card("ReviveScreen", canvas, {0, 40}, {860, 820});
     label("Headline", popup, kTop, {0, -120}, {780, 110}, "Keep fighting?", 76, palette::inkText);
@@ -205,7 +195,7 @@ void buildStartScreen(GameObject* hud) {
     GameObject* screen = stretch("StartScreen", hud);
     auto* canvas = screen->addComponent<engine::Canvas>();
     canvas->setOverrideSorting(true);
-    canvas->setSortingOrder(kStartOrder);
+    canvas->setSortingOrder(CanvasOrders::kStartScreen);
     // Only small elements: the map and the coin flip below take the other taps. A glass plaque
     // keeps the title readable over whatever the level shows behind it.
     paint(element("Plaque", screen, kTop, kCenter, {0, -420}, {980, 250}), palette::ink.withAlpha(0.85f),
@@ -241,7 +231,7 @@ void settingsSwitch(const std::string& name, GameObject* parent, float y, const 
 }
 
 void buildSettingsPopup() {
-    GameObject* window = rootCanvas("SettingsPopup", kSettingsOrder);
+    GameObject* window = rootCanvas("SettingsPopup", CanvasOrders::kSettings);
     window->addComponent<engine::CanvasGroup>();
     backdrop(window);
 
@@ -274,7 +264,7 @@ void buildSettingsPopup() {
 }
 
 void buildConsentPopup() {
-    GameObject* window = rootCanvas("GDPRPopUp", kConsentOrder);
+    GameObject* window = rootCanvas("GDPRPopUp", CanvasOrders::kConsent);
     window->addComponent<engine::CanvasGroup>();
     backdrop(window);
     GameObject* panel = card("Panel", window, {0, 40}, {900, 1120});
@@ -293,7 +283,7 @@ void buildConsentPopup() {
 }
 
 void buildStartupCover() {
-    GameObject* cover = rootCanvas("GameStartLoadingOverlay", kCoverOrder);
+    GameObject* cover = rootCanvas("GameStartLoadingOverlay", CanvasOrders::kStartUpCover);
     paint(cover, palette::ink, ImageShape::Rectangle, 0.f, true);
     titleLogo(cover, kCenter, {0, 120}, 130);
     label("Loading", cover, kCenter, {0, -40}, {800, 80}, "Loading\u2026", 48, Color(1, 1, 1, 0.7f));
@@ -303,7 +293,7 @@ void buildStartupCover() {
 }  // namespace
 
 void ScreensContent::buildTemplates(AssetLibrary& library) {
-    GameObject* fader = rootCanvas("LevelsChangeFader", ScreenChangeOverlay::kTransitionOrder);
+    GameObject* fader = rootCanvas("LevelsChangeFader", CanvasOrders::kTransition);
     paint(fader, palette::ink, ImageShape::Rectangle, 0.f, true);
     fader->addComponent<engine::CanvasGroup>();
     engine::RectTransform* fill =

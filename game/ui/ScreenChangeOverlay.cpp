@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/common/CanvasOrders.h"
 
 namespace game {
 
@@ -76,7 +77,7 @@ OverlayFader* ScreenChangeOverlay::buildOverlay(engine::Color col, engine::GameO
     } else {
         root = engine::GameObject::create("ScreenChangeOverlay");
         fader = root->addComponent<OverlayFader>();
-        root->addComponent<engine::Canvas>()->setSortingOrder(kTransitionOrder);
+        root->addComponent<engine::Canvas>()->setSortingOrder(CanvasOrders::kTransition);
         root->addComponent<engine::Image>()->setColor(col);
         if (faderPrefab) engine::Object::instantiate(faderPrefab, root->transform())->setActive(true);
     }

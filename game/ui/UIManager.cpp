@@ -1,4 +1,5 @@
 #include "game/ui/UIManager.h"
+#include "game/common/CanvasOrders.h"
 #include "game/common/GameSceneNames.h"
 #include "game/content/GameScenes.h"
 
@@ -34,7 +35,7 @@ constexpr const char* kMoneyPulseId = "MoneyAddAnim";
 void giveOwnCanvas(engine::GameObject* field) {
     auto* canvas = field->getOrAddComponent<engine::Canvas>();
     canvas->setOverrideSorting(true);
-    canvas->setSortingOrder(2);
+    canvas->setSortingOrder(CanvasOrders::kHudReadouts);
 }
 
 void show(const engine::Ref<engine::Button>& b, bool isShown) {
