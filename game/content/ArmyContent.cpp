@@ -1,5 +1,6 @@
 #include "game/content/ArmyContent.h"
 #include "game/common/GameSceneNames.h"
+#include "game/content/Palette.h"
 #include "game/content/SceneParts.h"
 
 #include <memory>
@@ -48,7 +49,6 @@ const SidePalette kAiPalette{Color::hex(0xe0402f), Color::hex(0x8a1d1d), Color::
                              Color::hex(0xb81d1d)};
 const Color kSkin = Color::hex(0xf1c27d);
 const Color kMetal = Color::hex(0xc9d1d9);
-const Color kGold = Color::hex(0xf5c542);
 const Color kVisor = Color::hex(0x20242a);
 
 // The soldier's pieces: the body in the side's colour, the gear (head, armour, sword) in one
@@ -112,13 +112,14 @@ std::shared_ptr<const engine::Mesh> gearMesh(const std::string& name, int type, 
         {P::Cube, Vec3(0.f, 1.88f, 0.3f), Vec3(0.42f, 0.1f, 0.12f), kVisor},
         {P::Cylinder, Vec3(0.f, 0.75f, 0.f), Vec3(1.04f, 0.08f, 1.04f), dark},
         {P::Cube, Vec3(0.6f, 1.25f, 0.22f), Vec3(0.1f, 1.f, 0.16f), kMetal},
-        {P::Cube, Vec3(0.6f, 0.78f, 0.22f), Vec3(0.34f, 0.08f, 0.2f), kGold},
+        {P::Cube, Vec3(0.6f, 0.78f, 0.22f), Vec3(0.34f, 0.08f, 0.2f), Palette::gold},
     };
     if (type >= 1) parts.push_back({P::Sphere, Vec3(0.f, 2.02f, -0.02f), Vec3(0.78f, 0.42f, 0.78f), dark});
     if (type >= 2)
-        parts.push_back(
-            {P::Cube, Vec3(-0.58f, 0.95f, 0.16f), Vec3(0.12f, 0.95f, 0.72f), type == 3 ? kGold : kMetal});
-    if (type == 3) parts.push_back({P::Cylinder, Vec3(0.f, 2.35f, 0.f), Vec3(0.16f, 0.18f, 0.16f), kGold});
+        parts.push_back({P::Cube, Vec3(-0.58f, 0.95f, 0.16f), Vec3(0.12f, 0.95f, 0.72f),
+                         type == 3 ? Palette::gold : kMetal});
+    if (type == 3)
+        parts.push_back({P::Cylinder, Vec3(0.f, 2.35f, 0.f), Vec3(0.16f, 0.18f, 0.16f), Palette::gold});
     return mergedMesh(name, parts);
 }
 
@@ -308,7 +309,7 @@ void ArmyContent::buildFightObjects(int killEffectPool) {
     confetti->startLifetime = {2.5f, 4.f};
     confetti->startSpeed = {10.f, 18.f};
     confetti->startSize = {0.6f, 1.2f};
-    confetti->startColor = {kGold, Color::white()};
+    confetti->startColor = {Palette::gold, Color::white()};
     confetti->gravityModifier = 0.6f;
     confetti->rateOverTime = 120.f;
     confetti->maxParticles = 600;

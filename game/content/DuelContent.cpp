@@ -1,6 +1,7 @@
 #include "game/content/DuelContent.h"
 #include "game/common/GameSceneNames.h"
 #include "game/content/ContentFiles.h"
+#include "game/content/Palette.h"
 #include "game/content/SceneParts.h"
 
 #include <algorithm>
@@ -309,7 +310,7 @@ void DuelContent::buildTemplates(AssetLibrary& library) {
     };
     backLook("BackPanel", 0.f, kCardWidth - 0.6f, kCardLength - 0.6f, Color::hex(0x2f4f9e));
     backLook("BackInset", 0.01f, kCardWidth - 1.6f, kCardLength - 1.6f, Color::hex(0x3e63c0));
-    backLook("BackMark", 0.02f, 2.4f, 2.4f, Color::hex(0xf2c14e))
+    backLook("BackMark", 0.02f, 2.4f, 2.4f, Palette::gold)
         ->transform()
         ->setLocalRotation(engine::math::euler(90.f, 45.f, 0.f));
     const Color white = Color::white();

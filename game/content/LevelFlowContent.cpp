@@ -29,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
+#include "game/content/Palette.h"
 #include "game/content/SceneParts.h"
 #include "game/content/UiParts.h"
 #include "game/duel/CardClickTutorial.h"
@@ -212,8 +213,6 @@ using ui_parts::centred;
 
 // The player's blue for the calls, gold and silver for the coin's faces.
 constexpr Color kPlayerBlue = Color::hex(0x3A7BFF);
-constexpr Color kGold = Color::hex(0xF2C14E);
-constexpr Color kGoldDark = Color::hex(0xB8862B);
 constexpr Color kSilver = Color::hex(0xD3D8E0);
 constexpr Color kSilverDark = Color::hex(0x8C96A5);
 constexpr Color kInk = Color::hex(0x1B2233);
@@ -265,9 +264,9 @@ void buildCoinFlip() {
     // Where the coin's faces show once the spin starts.
     GameObject* slot = centred("CoinSlot", ui, bannerAnchor, {-370.f, 0.f}, {150.f, 150.f});
     ui_parts::paint(slot, Color::hex(0x3A4468), engine::ImageShape::Circle);
-    ui_parts::write(ui_parts::stretch("Mark", slot), "?", 76, kGold);
+    ui_parts::write(ui_parts::stretch("Mark", slot), "?", 76, Palette::gold);
     GameObject* coin = centred(GameSceneNames::kCoin, ui, bannerAnchor, {-370.f, 0.f}, {150.f, 150.f});
-    coinFace(GameSceneNames::kHeads, coin, kGoldDark, kGold, "H");
+    coinFace(GameSceneNames::kHeads, coin, Palette::goldDark, Palette::gold, "H");
     coinFace(GameSceneNames::kTails, coin, kSilverDark, kSilver, "T");
 
     resultMessage(GameSceneNames::kWinInform, ui, "YOU MOVE FIRST!", Color::hex(0x8FD0FF));
@@ -277,9 +276,9 @@ void buildCoinFlip() {
     callButton(GameSceneNames::kTailsBtn, ui, {0.72f, 0.17f}, "TAILS", kPlayerBlue);
 
     // Tails up at rest, heads up after half a turn about x.
-    auto gold = engine::Material::create(engine::MaterialKind::Lit, kGold, "CoinHeads");
+    auto gold = engine::Material::create(engine::MaterialKind::Lit, Palette::gold, "CoinHeads");
     auto silver = engine::Material::create(engine::MaterialKind::Lit, kSilver, "CoinTails");
-    auto rim = engine::Material::create(engine::MaterialKind::Lit, kGoldDark, "CoinRim");
+    auto rim = engine::Material::create(engine::MaterialKind::Lit, Palette::goldDark, "CoinRim");
     // Over the near half of the table, between the question and the result.
     GameObject* coin3D = meshObject(GameSceneNames::kFlipCoin3D, root->transform(),
                                     engine::PrimitiveType::Coin, rim, {0.f, 10.f, -12.f}, Vec3(14.f));
@@ -299,7 +298,7 @@ void buildCoinFlip() {
         text->setColor(c);
     };
     faceLetter("TailsLetter", "T", 1.f, kSilverDark);
-    faceLetter("HeadsLetter", "H", -1.f, kGoldDark);
+    faceLetter("HeadsLetter", "H", -1.f, Palette::goldDark);
 
     root->addComponent<CoinFlipMoveDraw>();
 }

@@ -29,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
+#include "game/content/Palette.h"
 #include "game/content/SceneParts.h"
 #include "game/content/UiParts.h"
 #include "game/map/GameMap.h"
@@ -464,7 +465,7 @@ void MapContent::loadMaps(const std::filesystem::path& assetsDir, GameContent& c
 namespace {
 
 // Materials shared by every renderer of one colour and kind.
-using Palette = scene_parts::MaterialPalette;
+using Materials = scene_parts::MaterialPalette;
 
 Color mix(Color a, Color b, float t) {
     return engine::math::lerp(a, b, t).withAlpha(1.f);
@@ -486,7 +487,7 @@ struct Part {
     Vec3 rotation{0.f};
 };
 
-GameObject* addMesh(Palette& palette, engine::Transform* parent, const std::string& name, const Part& part,
+GameObject* addMesh(Materials& palette, engine::Transform* parent, const std::string& name, const Part& part,
                     engine::MaterialKind kind = engine::MaterialKind::Lit) {
     return scene_parts::meshObject(name, parent, part.mesh, palette.get(part.color, kind), part.position,
                                    part.scale, part.rotation);
@@ -540,7 +541,7 @@ std::optional<Color> sceneryTile(const std::string& kind) {
 
 const Vec3 kTileScale{1.84f, 0.2f, 1.84f};
 
-GameObject* addState(Palette& palette, engine::Transform* hex, const char* name, Color tile,
+GameObject* addState(Materials& palette, engine::Transform* hex, const char* name, Color tile,
                      const std::vector<Part>& parts) {
     GameObject* state = GameObject::create(name, hex->transform());
     addMesh(palette, state->transform(), "Tile", {PrimitiveType::HexPrism, Vec3(0.f), kTileScale, tile});
@@ -554,7 +555,7 @@ std::vector<Part> fogParts(std::vector<Part> parts) {
     return parts;
 }
 
-void buildHexLooks(Palette& palette, engine::Transform* hex, const MapRecord::Hex& def, Color area) {
+void buildHexLooks(Materials& palette, engine::Transform* hex, const MapRecord::Hex& def, Color area) {
     using P = PrimitiveType;
     addMesh(palette, hex, "Base",
             {P::HexPrism, {0.f, -0.25f, 0.f}, {1.9f, 0.3f, 1.9f}, mix(area, kEarth, 0.7f)});
@@ -572,7 +573,7 @@ void buildHexLooks(Palette& palette, engine::Transform* hex, const MapRecord::He
         return;
     }
     // The camera looks steeply down on the map, so the fight markers lie flat on their tiles.
-    const Color gold = Color::hex(0xf5c542);
+    const Color gold = Palette::gold;
     // Won: a gold coin tipped towards the camera on a disc of the player's blue.
     addState(palette, hex, MapSceneNames::kCompleteState, complete,
              {{P::Coin, {0.f, 0.12f, 0.f}, {0.9f, 0.4f, 0.9f}, Color::hex(0x2f6fe0)},
@@ -620,7 +621,7 @@ void addTitle(engine::Transform* parent, const std::string& text) {
 }  // namespace
 
 GameObject* MapContent::buildTemplate(const MapRecord& def) {
-    Palette palette;
+    Materials palette;
     GameObject* root = GameObject::create("Map " + def.name);
     auto* map = root->addComponent<GameMap>();
     map->completeNonFightHexesOnFighsComplete = def.completeNonFightHexesOnFighsComplete;
