@@ -1,6 +1,7 @@
 #include "app/AutoplayBot.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <iomanip>
 #include <ostream>
@@ -28,6 +29,9 @@
 #include "game/map/GameMap.h"
 #include "game/map/GameMapsManager.h"
 #include "game/map/MapHex.h"
+#include "game/solver/BotChoice.h"
+#include "game/solver/DuelSolver.h"
+#include "game/solver/LevelBalance.h"
 #include "game/ui/FadeEffectSceneLoad.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/GameStartLoadingOverlay.h"
@@ -66,6 +70,9 @@ bool onScreen(const engine::Vec3& p) {
            p.y < float(engine::Screen::height());
 }
 }  // namespace
+
+AutoplayBot::AutoplayBot() = default;
+AutoplayBot::~AutoplayBot() = default;
 
 void AutoplayBot::configure(int levels, BotKind kind, uint32_t seed, std::ostream* stream, Screenshot shot,
                             std::filesystem::path dir) {
@@ -185,30 +192,59 @@ bool AutoplayBot::tapCard() {
     }
     if (free.empty()) return false;
     game::Card* pick = free.front();
+    const game::BaseCardsPlayer* opp = player->opponent.get();
+    std::vector<game::BotCardView> views;
+    for (game::Card* c : free) views.push_back({c->operation, c->operationNumber()});
     if (bot == BotKind::Random) {
         pick = free[std::uniform_int_distribution<size_t>(0, free.size() - 1)(rng)];
-    } else {
-        long best = 0;
-        bool first = true;
-        for (game::Card* c : free) {
-            game::CardUseData d = c->calculateCardUseData(player);
-            const game::BaseCardsPlayer* opp = player->opponent.get();
-            long mine = long(player->number) + d.turnPlayerAddNumber;
-            long theirs = long(opp ? opp->number : 0) + d.opponentAddNumber;
-            long score = mine - theirs;
-            if (bot == BotKind::Worst) score = -score;
-            if (first || score > best) {
-                best = score;
-                pick = c;
-                first = false;
-            }
+    } else if (bot == BotKind::Best) {
+        int slot = bestCardSlot();
+        if (slot >= 0 && size_t(slot) < deal->cards.size() && deal->cards[size_t(slot)]) {
+            game::Card* best = deal->cards[size_t(slot)].get();
+            if (std::find(free.begin(), free.end(), best) != free.end()) pick = best;
         }
+    } else {
+        int32_t own = player->number, other = opp ? opp->number : 0;
+        pick = free[bot == BotKind::Worst ? game::BotChoice::worst(views, own, other)
+                                          : game::BotChoice::greedy(views, own, other)];
     }
     engine::Vec3 p = cam->worldToScreenPoint(pick->transform()->position());
     if (!onScreen(p)) return false;
     shoot(Phase::Pick);
     tap({p.x, p.y});
     return true;
+}
+
+int AutoplayBot::bestCardSlot() {
+    auto* table = game::CardsMode::current.get();
+    auto* player = game::CardPlayer::current.get();
+    if (!table || !player) return -1;
+    if (!solver || solverTable != table->instanceId()) {
+        game::DuelSolver::Limits limits;
+        limits.armyCapacity = game::LevelBalance::gameArmyCapacity();
+        solver = std::make_unique<game::DuelSolver>(
+            table->levelData, game::LevelBalance::startNumberOf(game::GameSettings::curLevel()), limits);
+        solverTable = table->instanceId();
+    }
+    const game::GameDealData* deal = table->curDealData();
+    if (!deal) return -1;
+    // The solver numbers a deal's cards in grid order, as the table's slots hold them.
+    game::DuelState state;
+    state.dealIdx = table->curDealIdx();
+    std::vector<int> slots;
+    for (size_t i = 0; i < deal->cards.size(); ++i) {
+        const game::Card* c = deal->cards[i].get();
+        if (!c) continue;
+        if (c->used()) state.used |= uint64_t(1) << slots.size();
+        slots.push_back(int(i));
+    }
+    const game::BaseCardsPlayer* opp = player->opponent.get();
+    state.playerNumber = player->number;
+    state.aiNumber = opp ? opp->number : 0;
+    state.extraMoves = table->curTurnExtraMove();
+    state.isPlayerTurn = true;
+    int card = solver->bestPick(state);
+    return card >= 0 && size_t(card) < slots.size() ? slots[size_t(card)] : -1;
 }
 
 bool AutoplayBot::tapResult() {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -16,11 +17,18 @@
 #include "engine/core/RuntimeModule.h"
 #include "engine/math/Math.h"
 
+namespace game {
+class DuelSolver;
+}
+
 namespace app {
 
 class AutoplayBot : public engine::RuntimeModule {
 public:
     using Screenshot = std::function<void(const std::filesystem::path& file)>;
+
+    AutoplayBot();
+    ~AutoplayBot() override;
 
     void configure(int levels, BotKind kind, uint32_t seed, std::ostream* out, Screenshot screenshot,
                    std::filesystem::path screenshotDir);
@@ -39,6 +47,8 @@ private:
     bool tapCoin();
     bool tapCard();
     bool tapResult();
+    // The solver's best card of the table's current deal, by its slot in the deal.
+    int bestCardSlot();
     void tap(engine::Vec2 screenPoint);
     void shoot(Phase phase);
 
@@ -61,6 +71,9 @@ private:
     int aiAtFight = 0;
     std::set<int> shotPhases;
     float cooldownUntil = 0.f;
+    // The solver of the table it was made for (by instance id), kept for the level's picks.
+    std::unique_ptr<game::DuelSolver> solver;
+    uint64_t solverTable = 0;
 };
 
 }  // namespace app

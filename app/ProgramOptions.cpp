@@ -53,8 +53,8 @@ std::optional<int> parseOptions(int argc, char** argv, ProgramOptions& out) {
     std::string screen, window, bot = "greedy", maxFrames;
     cli.add_flag("--headless", out.headless, "Run without a window");
     cli.add_option("--autoplay", out.autoplayLevels, "Let a bot play N levels")->check(CLI::Range(1, 100000));
-    cli.add_option("--bot", bot, "Bot for --autoplay: greedy, random or worst")
-        ->check(CLI::IsMember({"greedy", "random", "worst"}));
+    cli.add_option("--bot", bot, "Bot for --autoplay: greedy, random, worst or best (the solver's play)")
+        ->check(CLI::IsMember({"greedy", "random", "worst", "best"}));
     cli.add_option("--seed", out.seed, "Random seed (the same seed and options give the same run)");
     cli.add_option("--data-dir", out.dataDir, "Where settings, log and analytics live");
     cli.add_option("--analytics-log", out.analyticsLog, "Write the analytics events to this file");
@@ -67,6 +67,15 @@ std::optional<int> parseOptions(int argc, char** argv, ProgramOptions& out) {
 
     CLI::App* validate = cli.add_subcommand("validate", "Check the content and report every error");
     validate->add_option("dir", out.validateDir, "Content folder (default: the game's assets/)");
+    validate->add_flag("--strict", out.validateStrict, "A level that cannot be won is an error");
+
+    CLI::App* solve = cli.add_subcommand("solve", "Search every level against the computer and report its balance");
+    solve->add_option("records", out.solveRecords, "Level records: names (level_07), level numbers or level files");
+    solve->add_option("--json", out.solveJsonFile, "Also write the report as JSON to this file");
+    solve->add_option("--html", out.solveHtmlFile, "Also write a page of charts to this file");
+    solve->add_option("--level", out.solveLevel, "Play the records at this level (needed for a level file from elsewhere)")
+        ->check(CLI::Range(1, 100000));
+    solve->add_option("--assets", out.assetsDir, "The content folder (default: the game's assets/)");
 
     try {
         cli.parse(argc, argv);
@@ -81,7 +90,11 @@ std::optional<int> parseOptions(int argc, char** argv, ProgramOptions& out) {
         return 2;
     }
     out.validate = validate->parsed();
-    out.bot = bot == "random" ? BotKind::Random : bot == "worst" ? BotKind::Worst : BotKind::Greedy;
+    out.solve = solve->parsed();
+    out.bot = bot == "random" ? BotKind::Random
+              : bot == "worst" ? BotKind::Worst
+              : bot == "best"  ? BotKind::Best
+                               : BotKind::Greedy;
     if (!screen.empty() && !parseSize(screen, out.screenWidth, out.screenHeight)) {
         std::cerr << "tallyfront: --screen: \"" << screen << "\" is not a size like 1080x1920\n\n"
                   << cli.help();

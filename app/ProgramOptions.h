@@ -5,14 +5,23 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
-enum class BotKind { Greedy, Random, Worst };
+enum class BotKind { Greedy, Random, Worst, Best };
 
 struct ProgramOptions {
     bool validate = false;
     std::filesystem::path validateDir;
+    // validate --strict: a level that cannot be won is an error, not a warning.
+    bool validateStrict = false;
+    bool solve = false;
+    std::vector<std::string> solveRecords;
+    std::filesystem::path solveJsonFile;
+    std::filesystem::path solveHtmlFile;
+    // The level counter at which a record file from outside the content is played.
+    int solveLevel = 0;
     bool headless = false;
     int autoplayLevels = 0;
     BotKind bot = BotKind::Greedy;

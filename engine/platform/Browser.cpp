@@ -50,7 +50,9 @@ bool Browser::isAllowedUrl(std::string_view url) {
     } else {
         return false;
     }
-    if (url.size() <= hostStart || url[hostStart] == '/') return false;
+    // The host is what comes before the first '/', '?' or '#': it must not be empty.
+    if (url.size() <= hostStart || std::string_view("/?#").find(url[hostStart]) != std::string_view::npos)
+        return false;
     for (char c : url) {
         unsigned char u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u == 0x7f) return false;

@@ -65,6 +65,16 @@ bool ArmyController::IsAnyArmyControllerBusy() {
     return false;
 }
 
+int64_t ArmyController::maxShownNumber(const std::vector<int32_t>& slotCounts) {
+    int64_t a = 1;
+    int64_t max = 0;
+    for (int32_t slots : slotCounts) {
+        max = saturatingAdd(max, saturatingMul(a, slots));
+        a = saturatingMul(a, std::max<int64_t>(1, int64_t(std::nearbyint(double(slots) * 0.8))));
+    }
+    return max;
+}
+
 bool ArmyController::hasAliveChars() const {
     for (const auto& f : allFormations)
         if (f && f->hasAliveCharacters()) return true;
@@ -385,7 +395,7 @@ void ArmyController::awake() {
     charsNumbersByType.assign(baseCharacters.size(), 0);
 
     int64_t a = 1;
-    int64_t max = 0;
+    std::vector<int32_t> typedSlots;
     for (size_t i = 0; i < allFormations.size() && i < baseCharacters.size(); ++i) {
         int32_t value = int32_t(std::min(a, kInt32Max));
         if (Character* base = baseCharacters[i].get()) {
@@ -396,10 +406,10 @@ void ArmyController::awake() {
         }
         charsNumbersByType[i] = value;
         int32_t slots = slotCount(i);
-        max = saturatingAdd(max, saturatingMul(a, slots));
+        typedSlots.push_back(slots);
         a = saturatingMul(a, std::max<int64_t>(1, int64_t(std::nearbyint(double(slots) * 0.8))));
     }
-    engine::Log::info("Max Player number = " + NumberFormat::grouped(max, ","));
+    engine::Log::info("Max Player number = " + NumberFormat::grouped(maxShownNumber(typedSlots), ","));
 
     for (size_t i = 0; i < allFormations.size(); ++i) {
         ArmyFormation* f = allFormations[i].get();

@@ -73,6 +73,8 @@ public:
     bool isBusy() const { return isRunningToBase || !moveCharactersData.empty(); }
     // The deal table passes the turn and starts the fight only while this is false.
     static bool IsAnyArmyControllerBusy();
+    // The largest number an army of formations with these slot counts shows in full.
+    static int64_t maxShownNumber(const std::vector<int32_t>& slotCounts);
     bool hasAliveChars() const;
     virtual void startCheers();
     virtual void startFight();

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 namespace game {
 
 std::optional<std::string> ContentFiles::read(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // One byte past the limit is enough for the reader to refuse the file.
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    std::string text(ec ? kMaxBytes + 1 : size_t(std::min<uintmax_t>(size, kMaxBytes) + 1), '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    if (in.bad()) return std::nullopt;
+    text.resize(size_t(in.gcount()));
+    return text;
 }
 
 std::vector<std::filesystem::path> ContentFiles::jsonFilesIn(const std::filesystem::path& dir) {

@@ -10,7 +10,9 @@ namespace game {
 
 class ContentFiles {
 public:
-    // The whole file, or none when it cannot be opened.
+    // Files are read up to this size and one byte more.
+    static constexpr size_t kMaxBytes = 1 << 20;
+    // The whole file (cut one byte past kMaxBytes), or none when it cannot be read.
     static std::optional<std::string> read(const std::filesystem::path& path);
     // The *.json files directly in `dir`, in name order (none when it cannot be listed).
     static std::vector<std::filesystem::path> jsonFilesIn(const std::filesystem::path& dir);

@@ -1,6 +1,7 @@
 #include "game/content/DuelContent.h"
 #include "game/common/GameSceneNames.h"
 #include "game/content/ContentFiles.h"
+#include "game/content/ContentReader.h"
 #include "game/content/Palette.h"
 #include "game/content/SceneParts.h"
 
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -35,127 +35,74 @@ namespace game {
 
 namespace {
 
-using Json = nlohmann::json;
+using Object = ContentReader::Object;
 
-// Reads JSON fields of one record, reporting every fault under its field path.
-class RecordReader {
-public:
-    RecordReader(const std::string& file, ContentErrors& errors) : file(file), errors(errors) {}
+std::string at(const std::string& path, const char* list, size_t i) {
+    return (path.empty() ? "" : path + ".") + list + "[" + std::to_string(i) + "]";
+}
 
-    void fail(const std::string& path, const std::string& reason) {
-        errors.add(file, path, reason);
-        ++count;
+void readFirstMove(const Object& root, FirstMoveEnum& out) {
+    const ContentReader::Json* j = root.find("firstMove");
+    if (!j) return;
+    if (j->is_string()) {
+        const std::string& s = j->get_ref<const std::string&>();
+        if (s == "PLAYER") return void(out = FirstMoveEnum::PLAYER);
+        if (s == "AI") return void(out = FirstMoveEnum::AI);
+        if (s == "RANDOM") return void(out = FirstMoveEnum::RANDOM);
+    } else if (j->is_number_integer()) {
+        int64_t v = j->get<int64_t>();
+        if (v >= 0 && v <= 2) return void(out = FirstMoveEnum(int32_t(v)));
     }
-    int failures() const { return count; }
+    root.error("firstMove", ContentReader::excerpt(*j) + " is not \"PLAYER\", \"AI\" or \"RANDOM\" (or 0 to 2)");
+}
 
-    const Json* field(const Json& obj, const char* key) {
-        auto it = obj.find(key);
-        return it == obj.end() || it->is_null() ? nullptr : &*it;
+void readCard(ContentReader& reader, const ContentReader::Json& j, const std::string& path, CardData& card) {
+    Object o(reader, j, path);
+    if (!o.isValid()) return;
+    o.allowOnly({"cardOperation", "depth", "scale"});
+    if (auto op = o.text("cardOperation", DuelContent::kMaxOperationLength)) {
+        card.cardOperation = *op;
+        if (auto reason = CardOperation::invalidReason(card.cardOperation)) o.error("cardOperation", *reason);
     }
-    void wrongType(const std::string& path, const Json& j, const char* expected) {
-        fail(path, std::string("has the wrong type (") + j.type_name() + "), expected " + expected);
-    }
+    card.depth = o.integer("depth", -DuelContent::kMaxDepth, DuelContent::kMaxDepth).value_or(card.depth);
+    card.scale = o.positive("scale", DuelContent::kMaxCardScale).value_or(card.scale);
+}
 
-    void readInt(const Json& obj, const char* key, const std::string& path, int32_t& out) {
-        const Json* j = field(obj, key);
-        if (!j) return;
-        if (!j->is_number_integer()) return wrongType(path, *j, "an integer");
-        if (j->is_number_unsigned() ? j->get<uint64_t>() > uint64_t(INT32_MAX)
-                                    : (j->get<int64_t>() < INT32_MIN || j->get<int64_t>() > INT32_MAX))
-            return fail(path, j->dump() + " does not fit a 32-bit integer");
-        out = int32_t(j->get<int64_t>());
+void readDeal(ContentReader& reader, const ContentReader::Json& j, const std::string& path, DealData& deal) {
+    Object o(reader, j, path);
+    if (!o.isValid()) return;
+    const int before = reader.errorCount();
+    o.allowOnly({"sizeX", "sizeY", "cellSizeX", "cellSizeY", "cardsData"});
+    deal.sizeX = o.integer("sizeX", 1, DuelContent::kMaxGridSide, true).value_or(0);
+    deal.sizeY = o.integer("sizeY", 1, DuelContent::kMaxGridSide, true).value_or(0);
+    deal.cellSizeX = o.positive("cellSizeX", DuelContent::kMaxCellSize).value_or(deal.cellSizeX);
+    deal.cellSizeY = o.positive("cellSizeY", DuelContent::kMaxCellSize).value_or(deal.cellSizeY);
+    if (const auto* cells = o.list("cardsData", DuelContent::kMaxCells, true)) {
+        deal.cardsData.resize(cells->size());
+        for (size_t i = 0; i < cells->size(); ++i) readCard(reader, (*cells)[i], at(path, "cardsData", i), deal.cardsData[i]);
     }
-    void readPositiveFloat(const Json& obj, const char* key, const std::string& path, float& out) {
-        const Json* j = field(obj, key);
-        if (!j) return;
-        if (!j->is_number()) return wrongType(path, *j, "a number");
-        double v = j->get<double>();
-        if (!(v > 0.0) || !std::isfinite(float(v)))
-            return fail(path, "is " + j->dump() + "; must be above 0");
-        out = float(v);
-    }
+    if (reader.errorCount() != before) return;
+    const int64_t cells = int64_t(deal.sizeX) * int64_t(deal.sizeY);
+    if (int64_t(deal.cardsData.size()) < cells)
+        return o.error("cardsData", "holds " + std::to_string(deal.cardsData.size()) + " of the sizeX \u00d7 sizeY = " +
+                                        std::to_string(cells) + " cells");
+    bool anyCard = false;
+    for (int64_t i = 0; i < cells && !anyCard; ++i) anyCard = !deal.cardsData[size_t(i)].cardOperation.empty();
+    if (!anyCard) o.error("", "has no cards");
+}
 
-    void readFirstMove(const Json& obj, const std::string& path, FirstMoveEnum& out) {
-        const Json* j = field(obj, "firstMove");
-        if (!j) return;
-        if (j->is_string()) {
-            const std::string& s = j->get_ref<const std::string&>();
-            if (s == "PLAYER") return void(out = FirstMoveEnum::PLAYER);
-            if (s == "AI") return void(out = FirstMoveEnum::AI);
-            if (s == "RANDOM") return void(out = FirstMoveEnum::RANDOM);
-        } else if (j->is_number_integer()) {
-            int64_t v = j->get<int64_t>();
-            if (v >= 0 && v <= 2) return void(out = FirstMoveEnum(int32_t(v)));
-        }
-        fail(path, j->dump() + " is not \"PLAYER\", \"AI\" or \"RANDOM\"");
-    }
-
-    void readCard(const Json& j, const std::string& path, CardData& card) {
-        if (!j.is_object()) return wrongType(path, j, "an object");
-        if (const Json* op = field(j, "cardOperation")) {
-            if (!op->is_string()) {
-                wrongType(path + ".cardOperation", *op, "a string");
-            } else {
-                card.cardOperation = op->get<std::string>();
-                if (auto reason = CardOperation::invalidReason(card.cardOperation))
-                    fail(path + ".cardOperation", *reason);
-            }
-        }
-        readInt(j, "depth", path + ".depth", card.depth);
-        readPositiveFloat(j, "scale", path + ".scale", card.scale);
-    }
-
-    void readDeal(const Json& j, const std::string& path, DealData& deal) {
-        if (!j.is_object()) return wrongType(path, j, "an object");
-        const int before = count;
-        readInt(j, "sizeX", path + ".sizeX", deal.sizeX);
-        readInt(j, "sizeY", path + ".sizeY", deal.sizeY);
-        readPositiveFloat(j, "cellSizeX", path + ".cellSizeX", deal.cellSizeX);
-        readPositiveFloat(j, "cellSizeY", path + ".cellSizeY", deal.cellSizeY);
-        if (const Json* cells = field(j, "cardsData")) {
-            if (!cells->is_array()) {
-                wrongType(path + ".cardsData", *cells, "an array");
-            } else {
-                deal.cardsData.resize(cells->size());
-                for (size_t i = 0; i < cells->size(); ++i)
-                    readCard((*cells)[i], path + ".cardsData[" + std::to_string(i) + "]", deal.cardsData[i]);
-            }
-        }
-        if (count != before) return;
-        if (deal.sizeX < 1)
-            fail(path + ".sizeX", "is " + std::to_string(deal.sizeX) + "; must be at least 1");
-        if (deal.sizeY < 1)
-            fail(path + ".sizeY", "is " + std::to_string(deal.sizeY) + "; must be at least 1");
-        if (count != before) return;
-        const int64_t cells = int64_t(deal.sizeX) * int64_t(deal.sizeY);
-        if (int64_t(deal.cardsData.size()) < cells)
-            return fail(path + ".cardsData", "holds " + std::to_string(deal.cardsData.size()) +
-                                                 " of the sizeX \u00d7 sizeY = " + std::to_string(cells) +
-                                                 " cells");
-        bool anyCard = false;
-        for (int64_t i = 0; i < cells && !anyCard; ++i)
-            anyCard = !deal.cardsData[size_t(i)].cardOperation.empty();
-        if (!anyCard) fail(path, "has no cards");
-    }
-
-    void readLevel(const Json& root, LevelDataAsset& level) {
-        if (!root.is_object()) return wrongType("", root, "an object");
-        readInt(root, "startNumber", "startNumber", level.startNumber);
-        readFirstMove(root, "firstMove", level.firstMove);
-        const Json* deals = field(root, "deals");
-        if (!deals) return fail("deals", "is missing; a level needs at least one deal");
-        if (!deals->is_array()) return wrongType("deals", *deals, "an array");
-        if (deals->empty()) return fail("deals", "is empty; a level needs at least one deal");
-        level.deals.resize(deals->size());
-        for (size_t i = 0; i < deals->size(); ++i)
-            readDeal((*deals)[i], "deals[" + std::to_string(i) + "]", level.deals[i]);
-    }
-
-private:
-    const std::string& file;
-    ContentErrors& errors;
-    int count = 0;
-};
+void readLevel(ContentReader& reader, LevelDataAsset& level) {
+    Object root = reader.rootObject();
+    if (!root.isValid()) return;
+    root.allowOnly({"startNumber", "firstMove", "deals"});
+    level.startNumber = root.integer("startNumber", INT32_MIN, INT32_MAX).value_or(level.startNumber);
+    readFirstMove(root, level.firstMove);
+    const auto* deals = root.list("deals", DuelContent::kMaxDeals, true);
+    if (!deals) return;
+    if (deals->empty()) return root.error("deals", "is empty; a level needs at least one deal");
+    level.deals.resize(deals->size());
+    for (size_t i = 0; i < deals->size(); ++i) readDeal(reader, (*deals)[i], at("", "deals", i), level.deals[i]);
+}
 
 }  // namespace
 
@@ -167,6 +114,9 @@ void DuelContent::loadLevels(const std::filesystem::path& assetsDir, GameContent
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return errors.add(dirName, "", "is missing");
     const std::vector<fs::path> files = ContentFiles::jsonFilesIn(dir);
+    if (files.size() > kMaxLevels)
+        return errors.add(dirName, "", "holds " + std::to_string(files.size()) + " level records; at most " +
+                                           std::to_string(kMaxLevels));
     for (const fs::path& path : files) {
         const std::string file = dirName + "/" + path.filename().string();
         std::optional<std::string> text = ContentFiles::read(path);
@@ -181,21 +131,12 @@ void DuelContent::loadLevels(const std::filesystem::path& assetsDir, GameContent
 
 std::shared_ptr<LevelDataAsset> DuelContent::parseLevel(const std::string& jsonText, const std::string& file,
                                                         ContentErrors& errors) {
-    Json root;
-    try {
-        root = Json::parse(jsonText);
-    } catch (const Json::parse_error& e) {
-        // nlohmann's message starts with its own prefix; keep the part that says where.
-        std::string what = e.what();
-        if (auto at = what.find("parse error"); at != std::string::npos) what = what.substr(at);
-        errors.add(file, "", "is not valid JSON: " + what);
-        return nullptr;
-    }
+    ContentReader reader(file, errors);
+    if (!reader.parse(jsonText)) return nullptr;
     auto level = std::make_shared<LevelDataAsset>();
     level->sourceName = file;
-    RecordReader reader(file, errors);
-    reader.readLevel(root, *level);
-    if (reader.failures() > 0) return nullptr;
+    readLevel(reader, *level);
+    if (reader.errorCount() > 0) return nullptr;
     return level;
 }
 

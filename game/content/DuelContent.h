@@ -2,6 +2,7 @@
 // objects (table with "DeckPos"/"DealPos", both players, "PlayerMoveCamera").
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +17,17 @@ class AssetLibrary;
 
 class DuelContent {
 public:
+    // What a level record may hold; the validator refuses anything beyond.
+    static constexpr size_t kMaxLevels = 1000;
+    static constexpr size_t kMaxDeals = 10;
+    static constexpr int kMaxGridSide = 8;
+    // Grid cells of one deal (entries past sizeX x sizeY are never placed).
+    static constexpr size_t kMaxCells = 64;
+    static constexpr size_t kMaxOperationLength = 16;
+    static constexpr int kMaxDepth = 1000;
+    static constexpr double kMaxCardScale = 4.0;
+    static constexpr double kMaxCellSize = 50.0;
+
     // Reads every assets/levels/*.json in name order; a record with any fault is left out and
     // each fault reported as "assets/levels/<file>: <field path>: <reason>".
     static void loadLevels(const std::filesystem::path& assetsDir, GameContent& content,

@@ -1,56 +1,45 @@
 #include "game/content/GameConfig.h"
-#include "game/content/ContentFiles.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/platform/Browser.h"
+#include "game/content/ContentFiles.h"
+#include "game/content/ContentReader.h"
 
 namespace game {
 
-namespace {
-using Json = nlohmann::json;
-
-template <class T>
-void read(const Json& j, const char* key, T& out, const std::string& file, ContentErrors& errors) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    try {
-        out = it->get<T>();
-    } catch (const Json::exception&) {
-        errors.add(file, key, std::string("has the wrong type (") + it->type_name() + ")");
-    }
-}
-}  // namespace
-
 GameConfig GameConfig::load(const std::filesystem::path& assetsDir, ContentErrors& errors) {
     GameConfig cfg;
-    std::filesystem::path path = assetsDir / "game.json";
-    std::string file = "assets/game.json";
-    std::optional<std::string> text = ContentFiles::read(path);
+    const std::string file = "assets/game.json";
+    std::optional<std::string> text = ContentFiles::read(assetsDir / "game.json");
     if (!text) {
         errors.add(file, "", "is missing");
         return cfg;
     }
-    Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        errors.add(file, "", "is not a JSON object");
-        return cfg;
+    ContentReader reader(file, errors);
+    if (!reader.parse(*text)) return cfg;
+    ContentReader::Object root = reader.rootObject();
+    root.allowOnly({"CLEAR_SAVES", "abTest", "privacyPolicyUrl", "attribution"});
+    constexpr size_t kName = ContentReader::kMaxNameLength;
+    cfg.clearSaves = root.boolean("CLEAR_SAVES").value_or(cfg.clearSaves);
+    if (auto ab = root.object("abTest")) {
+        ab->allowOnly({"version", "baseAnalyticsVersion", "variants"});
+        cfg.abTestVersion = ab->text("version", kName).value_or(cfg.abTestVersion);
+        cfg.baseAnalyticsVersion = ab->text("baseAnalyticsVersion", kName).value_or(cfg.baseAnalyticsVersion);
+        cfg.abTestVariants = ab->integer("variants", 1, kMaxAbTestVariants).value_or(cfg.abTestVariants);
     }
-    read(j, "CLEAR_SAVES", cfg.clearSaves, file, errors);
-    if (auto ab = j.find("abTest"); ab != j.end() && ab->is_object()) {
-        read(*ab, "version", cfg.abTestVersion, file, errors);
-        read(*ab, "baseAnalyticsVersion", cfg.baseAnalyticsVersion, file, errors);
-        read(*ab, "variants", cfg.abTestVariants, file, errors);
-        if (cfg.abTestVariants < 1) errors.add(file, "abTest.variants", "must be at least 1");
+    if (auto url = root.text("privacyPolicyUrl", kMaxUrlLength)) {
+        // The rule the browser opens addresses by, so what passes here opens there.
+        if (engine::Browser::isAllowedUrl(*url))
+            cfg.privacyPolicyUrl = *url;
+        else
+            root.error("privacyPolicyUrl", ContentReader::excerpt(*url) + " is not an http(s) address with a host");
     }
-    read(j, "privacyPolicyUrl", cfg.privacyPolicyUrl, file, errors);
-    if (auto at = j.find("attribution"); at != j.end() && at->is_object()) {
-        read(*at, "devKey", cfg.attributionDevKey, file, errors);
-        read(*at, "appID", cfg.attributionAppId, file, errors);
-        read(*at, "isDebug", cfg.attributionDebug, file, errors);
-        read(*at, "getConversionData", cfg.attributionConversionData, file, errors);
+    if (auto at = root.object("attribution")) {
+        at->allowOnly({"devKey", "appID", "isDebug", "getConversionData"});
+        cfg.attributionDevKey = at->text("devKey", kMaxKeyLength).value_or(cfg.attributionDevKey);
+        cfg.attributionAppId = at->text("appID", kMaxKeyLength).value_or(cfg.attributionAppId);
+        cfg.attributionDebug = at->boolean("isDebug").value_or(cfg.attributionDebug);
+        cfg.attributionConversionData = at->boolean("getConversionData").value_or(cfg.attributionConversionData);
     }
-    std::string url = cfg.privacyPolicyUrl;
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
-        errors.add(file, "privacyPolicyUrl", "\"" + url + "\" is not an http(s) address");
     return cfg;
 }
 

@@ -9,6 +9,10 @@
 namespace game {
 
 struct GameConfig {
+    static constexpr int kMaxAbTestVariants = 100;
+    static constexpr size_t kMaxUrlLength = 2048;
+    static constexpr size_t kMaxKeyLength = 256;
+
     // The store's erase-at-first-start switch; off in the shipped game so progress is kept.
     bool clearSaves = false;
     std::string abTestVersion = "1.0.0";

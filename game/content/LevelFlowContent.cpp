@@ -2,6 +2,7 @@
 #include "game/common/CanvasOrders.h"
 #include "game/common/GameSceneNames.h"
 #include "game/content/ContentFiles.h"
+#include "game/content/ContentReader.h"
 
 #include <cmath>
 #include <map>
@@ -10,7 +11,6 @@
 #include <sstream>
 #include <tuple>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -46,7 +46,7 @@ namespace game {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = ContentReader::Json;
 using engine::Color;
 using engine::GameObject;
 using engine::Transform;
@@ -58,120 +58,13 @@ using engine::Vec3;
 constexpr float kFieldHalfWidth = 32.f;
 constexpr float kFieldHalfDepth = 56.f;
 
-// Reads the fields of one JSON object, reporting each problem with its path.
-class Reader {
-public:
-    Reader(const Json& object, std::string path, const std::string& file, ContentErrors& errors)
-        : obj(object), at(std::move(path)), fileName(file), errs(errors) {}
+using Object = ContentReader::Object;
 
-    std::string field(const std::string& key) const { return at.empty() ? key : at + "." + key; }
-    void error(const std::string& key, const std::string& reason) const {
-        errs.add(fileName, field(key), reason);
-    }
-    const Json* find(const std::string& key) const {
-        auto it = obj.find(key);
-        return it == obj.end() ? nullptr : &*it;
-    }
-
-    std::optional<std::string> string(const std::string& key, bool isRequired) const {
-        const Json* v = find(key);
-        if (!v) {
-            if (isRequired) error(key, "is missing");
-            return std::nullopt;
-        }
-        if (!v->is_string()) {
-            error(key, std::string("must be a text, not ") + v->type_name());
-            return std::nullopt;
-        }
-        return v->get<std::string>();
-    }
-    std::optional<int> integer(const std::string& key, bool isRequired) const {
-        const Json* v = find(key);
-        if (!v) {
-            if (isRequired) error(key, "is missing");
-            return std::nullopt;
-        }
-        if (!v->is_number_integer() || v->get<int64_t>() < INT32_MIN || v->get<int64_t>() > INT32_MAX) {
-            error(key, "must be a 32-bit integer, not " + v->dump());
-            return std::nullopt;
-        }
-        return v->get<int>();
-    }
-    std::optional<float> number(const std::string& key) const {
-        const Json* v = find(key);
-        if (!v) return std::nullopt;
-        if (!v->is_number() || !std::isfinite(v->get<double>())) {
-            error(key, "must be a number, not " + v->dump());
-            return std::nullopt;
-        }
-        return v->get<float>();
-    }
-    std::optional<bool> boolean(const std::string& key) const {
-        const Json* v = find(key);
-        if (!v) return std::nullopt;
-        if (!v->is_boolean()) {
-            error(key, "must be true or false, not " + v->dump());
-            return std::nullopt;
-        }
-        return v->get<bool>();
-    }
-    std::optional<Vec3> vec3(const std::string& key) const {
-        const Json* v = find(key);
-        if (!v) return std::nullopt;
-        bool ok = v->is_array() && v->size() == 3;
-        for (size_t i = 0; ok && i < 3; ++i) ok = (*v)[i].is_number() && std::isfinite((*v)[i].get<double>());
-        if (!ok) {
-            error(key, "must be three numbers [x, y, z], not " + v->dump());
-            return std::nullopt;
-        }
-        return Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
-    }
-    // "#RRGGBB" or "#RRGGBBAA".
-    std::optional<Color> color(const std::string& key, bool isRequired) const {
-        std::optional<std::string> text = string(key, isRequired);
-        if (!text) return std::nullopt;
-        std::optional<Color> c = Color::fromHexText(*text, true);
-        if (!c) error(key, "\"" + *text + "\" is not a colour (#RRGGBB or #RRGGBBAA)");
-        return c;
-    }
-    // Unknown keys are most often misspelt ones: say so rather than ignore them.
-    void onlyKeys(std::initializer_list<const char*> known) const {
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            bool isKnown = false;
-            for (const char* k : known) isKnown = isKnown || it.key() == k;
-            if (!isKnown) error(it.key(), "is not a known field");
-        }
-    }
-
-private:
-    const Json& obj;
-    std::string at;
-    const std::string& fileName;
-    ContentErrors& errs;
-};
-
-// The list under `key` of a file's top-level object; null (with a message) when absent.
-const Json* topList(const Json& root, const char* key, const std::string& file, ContentErrors& errors) {
-    if (!root.is_object()) {
-        errors.add(file, "", "is not a JSON object");
-        return nullptr;
-    }
-    auto it = root.find(key);
-    if (it == root.end() || !it->is_array()) {
-        errors.add(file, key, "must be a list");
-        return nullptr;
-    }
-    if (it->empty()) errors.add(file, key, "is empty");
-    return &*it;
-}
-
-Json parseJson(const std::string& text, const std::string& file, ContentErrors& errors) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        errors.add(file, "", std::string("is not valid JSON (") + e.what() + ")");
-        return Json();
-    }
+// The list under `key` of a file's root object; null (with a message) when absent.
+const Json* topList(const Object& root, const char* key, size_t maxItems) {
+    const Json* list = root.list(key, maxItems, true);
+    if (list && list->empty()) root.error(key, "is empty");
+    return list;
 }
 
 std::optional<engine::PrimitiveType> primitiveByName(const std::string& name) {
@@ -355,46 +248,36 @@ constexpr Color kInitSkyBottom = Color::hex(0x8DB36A);
 std::vector<SettingConfig> LevelFlowContent::parseThemes(const std::string& jsonText, const std::string& file,
                                                          ContentErrors& errors) {
     std::vector<SettingConfig> themes;
-    Json root = parseJson(jsonText, file, errors);
-    if (root.is_null()) return themes;
-    const Json* list = topList(root, "themes", file, errors);
+    ContentReader reader(file, errors);
+    if (!reader.parse(jsonText)) return themes;
+    Object root = reader.rootObject();
+    root.allowOnly({"themes"});
+    const Json* list = topList(root, "themes", kMaxThemes);
     if (!list) return themes;
     std::set<int> ids;
     for (size_t i = 0; i < list->size(); ++i) {
-        const Json& item = (*list)[i];
-        std::string at = "themes[" + std::to_string(i) + "]";
-        if (!item.is_object()) {
-            errors.add(file, at, "must be an object");
-            continue;
-        }
-        Reader r(item, at, file, errors);
-        r.onlyKeys({"settingID", "name", "ambienceSoundID", "skyBox", "skyColor", "equatorColor",
-                    "groundColor", "fogColor", "verticalFogColor"});
+        Object r(reader, (*list)[i], "themes[" + std::to_string(i) + "]");
+        if (!r.isValid()) continue;
+        r.allowOnly({"settingID", "name", "ambienceSoundID", "skyBox", "skyColor", "equatorColor", "groundColor",
+                     "fogColor", "verticalFogColor"});
         SettingConfig theme;
-        std::optional<int> id = r.integer("settingID", true);
-        if (id) {
+        if (std::optional<int> id = r.integer("settingID", -kMaxSettingID, kMaxSettingID, true)) {
             theme.settingID = *id;
             // The first theme of a number wins at run time; a second one is an authoring slip.
-            if (!ids.insert(*id).second)
-                r.error("settingID", std::to_string(*id) + " is used by an earlier theme");
+            if (!ids.insert(*id).second) r.error("settingID", std::to_string(*id) + " is used by an earlier theme");
         }
-        std::string name = r.string("name", false).value_or("theme " + std::to_string(theme.settingID));
-        theme.ambienceSoundID = r.string("ambienceSoundID", false).value_or("");
-        if (const Json* sky = r.find("skyBox")) {
-            if (!sky->is_object()) {
-                r.error("skyBox", "must be an object with top, horizon and bottom colours");
-            } else {
-                Reader s(*sky, r.field("skyBox"), file, errors);
-                s.onlyKeys({"top", "horizon", "bottom"});
-                auto top = s.color("top", true);
-                auto horizon = s.color("horizon", true);
-                auto bottom = s.color("bottom", true);
-                if (top && horizon && bottom)
-                    theme.skyBox = skyMaterial(name + " Sky", *top, *horizon, *bottom);
-            }
+        std::string name =
+            r.text("name", ContentReader::kMaxNameLength).value_or("theme " + std::to_string(theme.settingID));
+        theme.ambienceSoundID = r.text("ambienceSoundID", ContentReader::kMaxNameLength).value_or("");
+        if (std::optional<Object> sky = r.object("skyBox")) {
+            sky->allowOnly({"top", "horizon", "bottom"});
+            auto top = sky->color("top", true, true);
+            auto horizon = sky->color("horizon", true, true);
+            auto bottom = sky->color("bottom", true, true);
+            if (top && horizon && bottom) theme.skyBox = skyMaterial(name + " Sky", *top, *horizon, *bottom);
         }
         auto apply = [&](const char* key, bool& flag, Color& value) {
-            if (auto c = r.color(key, false)) {
+            if (auto c = r.color(key, true)) {
                 flag = true;
                 value = *c;
             }
@@ -414,77 +297,55 @@ std::vector<LevelObjectRecord> LevelFlowContent::parseLevelObjects(const std::st
                                                                    const std::vector<SettingConfig>& themes,
                                                                    ContentErrors& errors) {
     std::vector<LevelObjectRecord> records;
-    Json root = parseJson(jsonText, file, errors);
-    if (root.is_null()) return records;
-    const Json* list = topList(root, "levelObjects", file, errors);
+    ContentReader reader(file, errors);
+    if (!reader.parse(jsonText)) return records;
+    Object root = reader.rootObject();
+    root.allowOnly({"levelObjects"});
+    const Json* list = topList(root, "levelObjects", kMaxLevelObjects);
     if (!list) return records;
     std::set<std::string> names;
     for (size_t i = 0; i < list->size(); ++i) {
-        const Json& item = (*list)[i];
-        std::string at = "levelObjects[" + std::to_string(i) + "]";
-        if (!item.is_object()) {
-            errors.add(file, at, "must be an object");
-            continue;
-        }
-        Reader r(item, at, file, errors);
-        r.onlyKeys({"name", "settingsID", "camera", "props"});
+        Object r(reader, (*list)[i], "levelObjects[" + std::to_string(i) + "]");
+        if (!r.isValid()) continue;
+        r.allowOnly({"name", "settingsID", "camera", "props"});
         LevelObjectRecord record;
-        if (auto name = r.string("name", true)) {
+        if (auto name = r.text("name", ContentReader::kMaxNameLength, true)) {
             record.name = *name;
             if (record.name.empty())
                 r.error("name", "is empty");
             else if (!names.insert(record.name).second)
                 r.error("name", "\"" + record.name + "\" is used twice");
         }
-        if (auto id = r.integer("settingsID", true)) {
+        if (auto id = r.integer("settingsID", -kMaxSettingID, kMaxSettingID, true)) {
             record.settingsID = *id;
             bool isKnown = false;
             for (const auto& t : themes) isKnown = isKnown || t.settingID == *id;
             if (!isKnown && !themes.empty())
                 r.error("settingsID", std::to_string(*id) + " names no theme of assets/themes.json");
         }
-        if (const Json* cam = r.find("camera")) {
-            if (!cam->is_object()) {
-                r.error("camera", "must be an object");
-            } else {
-                Reader c(*cam, r.field("camera"), file, errors);
-                c.onlyKeys({"followX", "followY", "addDist", "lookAt"});
-                record.cameraFollowX = c.boolean("followX").value_or(false);
-                record.cameraFollowY = c.boolean("followY").value_or(false);
-                if (auto d = c.number("addDist")) {
-                    if (*d < 0.f)
-                        c.error("addDist", "must not be negative");
-                    else
-                        record.cameraAddDist = *d;
-                }
-                record.cameraLookAt = c.string("lookAt", false).value_or("");
-            }
+        if (std::optional<Object> c = r.object("camera")) {
+            c->allowOnly({"followX", "followY", "addDist", "lookAt"});
+            record.cameraFollowX = c->boolean("followX").value_or(false);
+            record.cameraFollowY = c->boolean("followY").value_or(false);
+            record.cameraAddDist = c->number("addDist", 0.0, kMaxCameraAddDist).value_or(0.f);
+            record.cameraLookAt = c->text("lookAt", ContentReader::kMaxNameLength).value_or("");
         }
-        const Json* props = r.find("props");
-        if (!props || !props->is_array()) {
-            r.error("props", "must be a list");
-        } else {
+        if (const Json* props = r.list("props", kMaxProps, true)) {
             for (size_t k = 0; k < props->size(); ++k) {
-                const Json& p = (*props)[k];
-                std::string pat = r.field("props[" + std::to_string(k) + "]");
-                if (!p.is_object()) {
-                    errors.add(file, pat, "must be an object");
-                    continue;
-                }
-                Reader pr(p, pat, file, errors);
-                pr.onlyKeys({"name", "mesh", "kind", "position", "rotation", "scale", "color"});
+                const std::string pat = r.field("props[" + std::to_string(k) + "]");
+                Object pr(reader, (*props)[k], pat);
+                if (!pr.isValid()) continue;
+                pr.allowOnly({"name", "mesh", "kind", "position", "rotation", "scale", "color"});
                 LevelObjectRecord::Prop prop;
-                prop.name = pr.string("name", false).value_or("Prop");
-                if (auto mesh = pr.string("mesh", true)) {
+                prop.name = pr.text("name", ContentReader::kMaxNameLength).value_or("Prop");
+                if (auto mesh = pr.text("mesh", ContentReader::kMaxNameLength, true)) {
                     if (auto prim = primitiveByName(*mesh))
                         prop.primitive = *prim;
                     else
-                        pr.error(
-                            "mesh",
-                            "\"" + *mesh +
-                                "\" is not a mesh (Cube, Sphere, Capsule, Cylinder, HexPrism, Quad, Coin)");
+                        pr.error("mesh", "\"" + *mesh +
+                                             "\" is not a mesh (Cube, Sphere, Capsule, Cylinder, HexPrism, Quad, Coin)");
                 }
-                if (auto kind = pr.string("kind", false)) {
+                if (auto kind = pr.text("kind", ContentReader::kMaxNameLength)) {
                     if (*kind == "lit")
                         prop.kind = engine::MaterialKind::Lit;
                     else if (*kind == "unlit")
@@ -494,15 +355,15 @@ std::vector<LevelObjectRecord> LevelFlowContent::parseLevelObjects(const std::st
                     else
                         pr.error("kind", "\"" + *kind + "\" is not lit, unlit or glow");
                 }
-                prop.position = pr.vec3("position").value_or(Vec3(0.f));
-                prop.rotation = pr.vec3("rotation").value_or(Vec3(0.f));
-                prop.scale = pr.vec3("scale").value_or(Vec3(1.f));
+                prop.position = pr.vec3("position", kMaxPropPosition).value_or(Vec3(0.f));
+                prop.rotation = pr.vec3("rotation", kMaxPropRotation).value_or(Vec3(0.f));
+                prop.scale = pr.vec3("scale", kMaxPropScale).value_or(Vec3(1.f));
                 if (prop.scale.x <= 0.f || prop.scale.y <= 0.f || prop.scale.z <= 0.f)
                     pr.error("scale", "must be above 0 on every axis");
-                prop.color = pr.color("color", false).value_or(Color::white());
+                prop.color = pr.color("color", true).value_or(Color::white());
                 float top = prop.position.y + prop.scale.y * halfHeight(prop.primitive);
-                if (std::fabs(prop.position.x) < kFieldHalfWidth &&
-                    std::fabs(prop.position.z) < kFieldHalfDepth && top > 0.05f) {
+                if (std::fabs(prop.position.x) < kFieldHalfWidth && std::fabs(prop.position.z) < kFieldHalfDepth &&
+                    top > 0.05f) {
                     std::ostringstream where;
                     where << "stands on the field (x " << prop.position.x << ", z " << prop.position.z
                           << ") and would hide the duel";
@@ -514,9 +375,7 @@ std::vector<LevelObjectRecord> LevelFlowContent::parseLevelObjects(const std::st
         if (!record.cameraLookAt.empty()) {
             bool isFound = false;
             for (const auto& p : record.props) isFound = isFound || p.name == record.cameraLookAt;
-            if (!isFound)
-                r.error("camera.lookAt",
-                        "\"" + record.cameraLookAt + "\" names no prop of this level object");
+            if (!isFound) r.error("camera.lookAt", "\"" + record.cameraLookAt + "\" names no prop of this level object");
         }
         records.push_back(std::move(record));
     }

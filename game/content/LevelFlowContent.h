@@ -3,6 +3,7 @@
 // hints, ads facade, attribution).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,16 @@ class AssetLibrary;
 
 class LevelFlowContent {
 public:
+    // What themes and level objects may hold; the validator refuses anything beyond.
+    static constexpr size_t kMaxThemes = 256;
+    static constexpr int kMaxSettingID = 1'000'000;
+    static constexpr size_t kMaxLevelObjects = 256;
+    static constexpr size_t kMaxProps = 256;
+    static constexpr float kMaxPropPosition = 2000.f;
+    static constexpr float kMaxPropRotation = 3600.f;
+    static constexpr float kMaxPropScale = 2000.f;
+    static constexpr double kMaxCameraAddDist = 500.0;
+
     // Read <assetsDir>/themes.json and <assetsDir>/level_objects.json (after the themes).
     static void loadThemes(const std::filesystem::path& assetsDir, GameContent& content,
                            ContentErrors& errors);

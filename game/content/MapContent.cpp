@@ -2,6 +2,7 @@
 #include "game/common/CanvasOrders.h"
 #include "game/common/MapSceneNames.h"
 #include "game/content/ContentFiles.h"
+#include "game/content/ContentReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,6 @@
 #include <tuple>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -47,8 +47,6 @@ using engine::Vec3;
 
 namespace {
 
-using Json = nlohmann::json;
-
 constexpr float kSqrt3 = 1.7320508f;
 
 // Keys the game keeps its own progress under: a hex stored there would overwrite it.
@@ -81,105 +79,6 @@ std::string areaPath(size_t a) {
 std::string hexPath(size_t a, size_t h) {
     return areaPath(a) + ".hexes[" + std::to_string(h) + "]";
 }
-
-// Reads JSON fields into a map record, naming the field of every problem.
-class FieldReader {
-public:
-    FieldReader(std::string file, ContentErrors& errors) : file(std::move(file)), errors(errors) {}
-
-    void error(const std::string& field, const std::string& reason) {
-        errors.add(file, field, reason);
-        ++count;
-    }
-    int errorCount() const { return count; }
-
-    const Json* find(const Json& obj, const char* key, const std::string& path, bool required) {
-        auto it = obj.find(key);
-        if (it == obj.end()) {
-            if (required) error(path, "is missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    void read(const Json& obj, const char* key, const std::string& path, std::string& out, bool required) {
-        if (const Json* v = find(obj, key, path, required)) {
-            if (v->is_string())
-                out = v->get<std::string>();
-            else
-                wrongType(path, "a string", *v);
-        }
-    }
-    void read(const Json& obj, const char* key, const std::string& path, bool& out, bool required) {
-        if (const Json* v = find(obj, key, path, required)) {
-            if (v->is_boolean())
-                out = v->get<bool>();
-            else
-                wrongType(path, "true or false", *v);
-        }
-    }
-    void read(const Json& obj, const char* key, const std::string& path, int& out, bool required) {
-        if (const Json* v = find(obj, key, path, required)) {
-            if (v->is_number_integer() && v->get<int64_t>() >= -100000 && v->get<int64_t>() <= 100000)
-                out = v->get<int>();
-            else
-                wrongType(path, "a whole number from -100000 to 100000", *v);
-        }
-    }
-    void read(const Json& obj, const char* key, const std::string& path, float& out, bool required) {
-        if (const Json* v = find(obj, key, path, required)) {
-            if (v->is_number())
-                out = v->get<float>();
-            else
-                wrongType(path, "a number", *v);
-        }
-    }
-    void read(const Json& obj, const char* key, const std::string& path, Vec3& out, bool required) {
-        if (const Json* v = find(obj, key, path, required)) {
-            if (v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() &&
-                (*v)[2].is_number())
-                out = Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
-            else
-                wrongType(path, "three numbers [x, y, z]", *v);
-        }
-    }
-    void read(const Json& obj, const char* key, const std::string& path, Color& out, bool required) {
-        if (const Json* v = find(obj, key, path, required)) {
-            if (!v->is_string() || !parseColor(v->get<std::string>(), out))
-                wrongType(path, "a colour \"#RRGGBB\"", *v);
-        }
-    }
-    void read(const Json& obj, const char* key, const std::string& path, std::vector<std::string>& out,
-              bool required) {
-        const Json* v = find(obj, key, path, required);
-        if (!v) return;
-        if (!v->is_array()) {
-            wrongType(path, "a list of names", *v);
-            return;
-        }
-        for (size_t i = 0; i < v->size(); ++i) {
-            const Json& item = (*v)[i];
-            if (item.is_string())
-                out.push_back(item.get<std::string>());
-            else
-                wrongType(path + "[" + std::to_string(i) + "]", "a name", item);
-        }
-    }
-
-private:
-    void wrongType(const std::string& path, const char* expected, const Json& v) {
-        error(path, std::string("must be ") + expected + " (is " + v.dump() + ")");
-    }
-    static bool parseColor(const std::string& text, Color& out) {
-        std::optional<Color> c = Color::fromHexText(text, false);
-        if (c) out = *c;
-        return bool(c);
-    }
-
-    std::string file;
-    ContentErrors& errors;
-    int count = 0;
-};
 
 // Plays the unlock rules on a fresh map, clicking every playable fight hex, and names the
 // areas that never complete.
@@ -281,70 +180,54 @@ engine::Vec3 MapContent::hexPosition(int q, int r) {
 
 std::optional<MapRecord> MapContent::parseMap(const std::string& jsonText, const std::string& file,
                                               ContentErrors& errors) {
-    Json j;
-    try {
-        j = Json::parse(jsonText);
-    } catch (const Json::parse_error& e) {
-        errors.add(file, "", std::string("is not valid JSON: ") + e.what());
-        return std::nullopt;
-    }
-    FieldReader in(file, errors);
-    if (!j.is_object()) {
-        in.error("", "is not a JSON object");
-        return std::nullopt;
-    }
+    using Object = ContentReader::Object;
+    ContentReader in(file, errors);
+    if (!in.parse(jsonText)) return std::nullopt;
+    Object root = in.rootObject();
+    if (!root.isValid()) return std::nullopt;
+    constexpr size_t kName = ContentReader::kMaxNameLength;
+    root.allowOnly({"name", "background", "completeNonFightHexesOnFighsComplete", "camera", "areas"});
     MapRecord def;
     def.sourceName = file;
-    in.read(j, "name", "name", def.name, true);
-    in.read(j, "background", "background", def.background, false);
-    in.read(j, "completeNonFightHexesOnFighsComplete", "completeNonFightHexesOnFighsComplete",
-            def.completeNonFightHexesOnFighsComplete, false);
-    if (const Json* cam = in.find(j, "camera", "camera", true)) {
-        if (cam->is_object()) {
-            in.read(*cam, "position", "camera.position", def.cameraPosition, true);
-            in.read(*cam, "lookAt", "camera.lookAt", def.cameraLookAt, true);
-            in.read(*cam, "fieldOfView", "camera.fieldOfView", def.cameraFieldOfView, true);
-        } else {
-            in.error("camera", "must be an object with \"position\", \"lookAt\" and \"fieldOfView\"");
-        }
+    def.name = root.text("name", kName, true).value_or("");
+    def.background = root.color("background", false).value_or(def.background);
+    def.completeNonFightHexesOnFighsComplete = root.boolean("completeNonFightHexesOnFighsComplete")
+                                                   .value_or(def.completeNonFightHexesOnFighsComplete);
+    if (std::optional<Object> cam = root.object("camera", true)) {
+        cam->allowOnly({"position", "lookAt", "fieldOfView"});
+        def.cameraPosition = cam->vec3("position", kMaxCoordinate, true).value_or(def.cameraPosition);
+        def.cameraLookAt = cam->vec3("lookAt", kMaxCoordinate, true).value_or(def.cameraLookAt);
+        def.cameraFieldOfView = cam->number("fieldOfView", 1.0, 179.0, true).value_or(def.cameraFieldOfView);
     }
-    const Json* areas = in.find(j, "areas", "areas", true);
-    if (areas && !areas->is_array()) {
-        in.error("areas", "must be a list of areas");
-        areas = nullptr;
-    }
+    size_t hexCount = 0;
+    const ContentReader::Json* areas = root.list("areas", kMaxAreas, true);
     for (size_t a = 0; areas && a < areas->size(); ++a) {
-        const Json& aj = (*areas)[a];
-        const std::string ap = areaPath(a);
-        if (!aj.is_object()) {
-            in.error(ap, "must be an object");
-            continue;
-        }
+        Object aj(in, (*areas)[a], areaPath(a));
+        if (!aj.isValid()) continue;
+        aj.allowOnly({"name", "lockedByDefault", "color", "nextAreas", "firstAreaMapHexes", "hexes"});
         MapRecord::Area area;
-        in.read(aj, "name", ap + ".name", area.name, true);
-        in.read(aj, "lockedByDefault", ap + ".lockedByDefault", area.lockedByDefault, false);
-        in.read(aj, "color", ap + ".color", area.color, false);
-        in.read(aj, "nextAreas", ap + ".nextAreas", area.nextAreas, false);
-        in.read(aj, "firstAreaMapHexes", ap + ".firstAreaMapHexes", area.firstAreaMapHexes, false);
-        const Json* hexes = in.find(aj, "hexes", ap + ".hexes", true);
-        if (hexes && !hexes->is_array()) {
-            in.error(ap + ".hexes", "must be a list of hexes");
+        area.name = aj.text("name", kName, true).value_or("");
+        area.lockedByDefault = aj.boolean("lockedByDefault").value_or(area.lockedByDefault);
+        area.color = aj.color("color", false).value_or(area.color);
+        area.nextAreas = aj.names("nextAreas", kMaxLinks);
+        area.firstAreaMapHexes = aj.names("firstAreaMapHexes", kMaxLinks);
+        const ContentReader::Json* hexes = aj.list("hexes", kMaxHexesPerMap, true);
+        if (hexes && (hexCount += hexes->size()) > kMaxHexesPerMap) {
+            aj.error("hexes", "brings the map to " + std::to_string(hexCount) + " hexes; at most " +
+                                  std::to_string(kMaxHexesPerMap));
             hexes = nullptr;
         }
         for (size_t h = 0; hexes && h < hexes->size(); ++h) {
-            const Json& hj = (*hexes)[h];
-            const std::string hp = hexPath(a, h);
-            if (!hj.is_object()) {
-                in.error(hp, "must be an object");
-                continue;
-            }
+            Object hj(in, (*hexes)[h], hexPath(a, h));
+            if (!hj.isValid()) continue;
+            hj.allowOnly({"saveID", "q", "r", "isFightHex", "nextMapHexes", "scenery"});
             MapRecord::Hex hex;
-            in.read(hj, "saveID", hp + ".saveID", hex.saveID, true);
-            in.read(hj, "q", hp + ".q", hex.q, true);
-            in.read(hj, "r", hp + ".r", hex.r, true);
-            in.read(hj, "isFightHex", hp + ".isFightHex", hex.isFightHex, false);
-            in.read(hj, "nextMapHexes", hp + ".nextMapHexes", hex.nextMapHexes, false);
-            in.read(hj, "scenery", hp + ".scenery", hex.scenery, false);
+            hex.saveID = hj.text("saveID", kName, true).value_or("");
+            hex.q = hj.integer("q", -kMaxHexCoordinate, kMaxHexCoordinate, true).value_or(0);
+            hex.r = hj.integer("r", -kMaxHexCoordinate, kMaxHexCoordinate, true).value_or(0);
+            hex.isFightHex = hj.boolean("isFightHex").value_or(false);
+            hex.nextMapHexes = hj.names("nextMapHexes", kMaxLinks);
+            hex.scenery = hj.text("scenery", kName).value_or("");
             area.hexes.push_back(std::move(hex));
         }
         def.areas.push_back(std::move(area));
@@ -447,6 +330,11 @@ void MapContent::loadMaps(const std::filesystem::path& assetsDir, GameContent& c
         return;
     }
     std::vector<fs::path> files = ContentFiles::jsonFilesIn(dir);
+    if (files.size() > kMaxMaps) {
+        errors.add("assets/maps", "",
+                   "holds " + std::to_string(files.size()) + " map templates; at most " + std::to_string(kMaxMaps));
+        return;
+    }
     if (files.empty()) {
         errors.add("assets/maps", "", "has no map templates (*.json)");
         return;

@@ -10,6 +10,8 @@
 // saveIDs are the stored-settings keys of the hexes; areas are linked by name, hexes by saveID.
 #pragma once
 
+#include <cstddef>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,6 +34,15 @@ class AssetLibrary;
 
 class MapContent {
 public:
+    // What a map template may hold; the validator refuses anything beyond.
+    static constexpr size_t kMaxMaps = 64;
+    static constexpr size_t kMaxAreas = 64;
+    static constexpr size_t kMaxHexesPerMap = 1024;
+    // Links of one hex or area (nextMapHexes, nextAreas, firstAreaMapHexes).
+    static constexpr size_t kMaxLinks = 32;
+    static constexpr int kMaxHexCoordinate = 100;
+    static constexpr float kMaxCoordinate = 10000.f;
+
     // Circumradius of a hex in world units.
     static constexpr float kHexRadius = 1.f;
     // The scenery kinds a non-fight hex may show.

@@ -1,6 +1,7 @@
 #include "game/duel/Card.h"
 
 #include <cctype>
+#include <cstdlib>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -103,6 +104,11 @@ bool Card::isBlocked() const {
     for (const auto& c : blockCards)
         if (c && !c->used()) return true;
     return false;
+}
+
+bool Card::liesOnTop(int32_t upperDepth, int32_t upperX, int32_t upperY, int32_t lowerDepth, int32_t lowerX,
+                     int32_t lowerY) {
+    return upperDepth > lowerDepth && std::abs(upperX - lowerX) <= 1 && std::abs(upperY - lowerY) <= 1;
 }
 
 bool Card::canBeUsed() const {

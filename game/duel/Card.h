@@ -61,6 +61,10 @@ public:
     void revealUnknown();
     CardUseData calculateCardUseData(const BaseCardsPlayer* turnPlayer) const;
     void use(BaseCardsPlayer* player);
+    // Whether a card of one deal on layer `upperDepth` in cell (upperX, upperY) lies on top
+    // of the card on `lowerDepth` in (lowerX, lowerY): a higher layer, a neighbouring cell.
+    static bool liesOnTop(int32_t upperDepth, int32_t upperX, int32_t upperY, int32_t lowerDepth, int32_t lowerX,
+                          int32_t lowerY);
 
 protected:
     void awake() override;

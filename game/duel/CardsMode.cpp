@@ -207,8 +207,8 @@ void CardsMode::linkBlockingCards(const GameDealData& deal) {
     std::vector<Card*> cards = cardsOf(deal);
     for (Card* below : cards) {
         for (Card* above : cards) {
-            if (above == below || above->depth <= below->depth) continue;
-            if (std::abs(above->gridX() - below->gridX()) <= 1 && std::abs(above->gridY() - below->gridY()) <= 1)
+            if (above != below && Card::liesOnTop(above->depth, above->gridX(), above->gridY(), below->depth,
+                                                  below->gridX(), below->gridY()))
                 below->blockCards.emplace_back(above);
         }
     }

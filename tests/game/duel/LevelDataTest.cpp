@@ -77,30 +77,30 @@ TEST(LevelDataTest, ChecksNameFileFieldAndReason) {
         {withCell(R"({"cardOperation": "?"})"), "\"?\" has no operation"},
         {withCell(R"({"cardOperation": "+5x"})"), "\"+5x\" is not an operation"},
         {withCell(R"({"cardOperation": 5})"),
-         "cardOperation: has the wrong type (number), expected a string"},
+         "cardOperation: must be a text, not 5"},
         {withCell(R"({"cardOperation": "+1", "depth": 1.5})"),
-         "deals[1].cardsData[4].depth: has the wrong type"},
+         "deals[1].cardsData[4].depth: must be a whole number from -1000 to 1000, not 1.5"},
         {withCell(R"({"cardOperation": "+1", "depth": 3000000000})"),
-         "depth: 3000000000 does not fit a 32-bit"},
+         "depth: must be a whole number from -1000 to 1000, not 3000000000"},
         {withCell(R"({"cardOperation": "+1", "scale": 0})"),
-         "deals[1].cardsData[4].scale: is 0; must be above 0"},
-        {withCell(R"(7)"), "deals[1].cardsData[4]: has the wrong type (number), expected an object"},
+         "deals[1].cardsData[4].scale: must be a number above 0 and at most 4, not 0"},
+        {withCell(R"(7)"), "deals[1].cardsData[4]: must be an object, not 7"},
         {R"({"deals": [{"sizeX": 3, "sizeY": 2, "cardsData": [{"cardOperation": "+1"}]}]})",
          "deals[0].cardsData: holds 1 of the sizeX \u00d7 sizeY = 6 cells"},
         {R"({"deals": [{"sizeX": 2, "sizeY": 1, "cardsData": [{"cardOperation": ""}, {}, {"cardOperation": "+1"}]}]})",
          "level_07.json: deals[0]: has no cards"},
         {R"({"deals": [{"sizeX": 0, "sizeY": 1, "cardsData": []}]})",
-         "deals[0].sizeX: is 0; must be at least 1"},
+         "deals[0].sizeX: must be a whole number from 1 to 8, not 0"},
         {R"({"deals": [{"sizeX": 1, "sizeY": 1, "cellSizeY": -2, "cardsData": [{"cardOperation": "+1"}]}]})",
-         "deals[0].cellSizeY: is -2; must be above 0"},
+         "deals[0].cellSizeY: must be a number above 0 and at most 50, not -2"},
         {R"({"deals": []})", "deals: is empty; a level needs at least one deal"},
         {R"({"firstMove": "PLAYER"})", "deals: is missing"},
-        {R"({"deals": {}})", "deals: has the wrong type (object), expected an array"},
+        {R"({"deals": {}})", "deals: must be a list, not {}"},
         {withCell("{}", R"("firstMove": "HUMAN")"),
          "firstMove: \"HUMAN\" is not \"PLAYER\", \"AI\" or \"RANDOM\""},
         {withCell("{}", R"("firstMove": 3)"), "firstMove: 3 is not"},
-        {withCell("{}", R"("startNumber": "ten")"), "startNumber: has the wrong type (string)"},
-        {"[1, 2]", "level_07.json: has the wrong type (array), expected an object"},
+        {withCell("{}", R"("startNumber": "ten")"), "startNumber: must be a whole number from -2147483648 to 2147483647, not \"ten\""},
+        {"[1, 2]", "level_07.json: must be an object, not [1,2]"},
         {R"({"deals": [)", "level_07.json: is not valid JSON: parse error"},
     };
     for (const Case& c : cases) {
@@ -112,7 +112,7 @@ TEST(LevelDataTest, ChecksNameFileFieldAndReason) {
 TEST(LevelDataTest, ReadsTheRecordsFields) {
     ContentErrors errors;
     auto record =
-        DuelContent::parseLevel(R"({"startNumber": 70, "firstMove": 2, "unknownKey": true, "deals": [
+        DuelContent::parseLevel(R"({"startNumber": 70, "firstMove": 2, "deals": [
         {"sizeX": 2, "sizeY": 1, "cellSizeX": 9, "cellSizeY": 8,
          "cardsData": [{"cardOperation": "?x2", "depth": 3, "scale": 1.5}, {"cardOperation": null}, {"cardOperation": "+1"}]}]})",
                                 "assets/levels/level_07.json", errors);

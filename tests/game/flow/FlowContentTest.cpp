@@ -66,21 +66,21 @@ struct BadCase {
 TEST(FlowContentTest, BadThemesAreReportedWithFileAndField) {
     for (BadCase c : {
              BadCase{"{", "themes.json: is not valid JSON"},
-             BadCase{R"({"theme": []})", "themes.json: themes: must be a list"},
+             BadCase{R"({"theme": []})", R"(themes.json: "theme" is not a known field; did you mean "themes"?)"},
              BadCase{R"({"themes": []})", "themes.json: themes: is empty"},
              BadCase{R"({"themes": [{"name": "x"}]})", "themes.json: themes[0].settingID: is missing"},
              BadCase{R"({"themes": [{"settingID": 1.5}]})",
-                     "themes.json: themes[0].settingID: must be a 32-bit integer, not 1.5"},
+                     "themes.json: themes[0].settingID: must be a whole number from -1000000 to 1000000, not 1.5"},
              BadCase{R"({"themes": [{"settingID": 0}, {"settingID": 0}]})",
                      "themes.json: themes[1].settingID: 0 is used by an earlier theme"},
              BadCase{R"({"themes": [{"settingID": 0, "fogColor": "#12345"}]})",
                      R"(themes.json: themes[0].fogColor: "#12345" is not a colour (#RRGGBB or #RRGGBBAA))"},
              BadCase{R"({"themes": [{"settingID": 0, "skyColor": 3}]})",
-                     "themes.json: themes[0].skyColor: must be a text, not number"},
+                     "themes.json: themes[0].skyColor: must be a text, not 3"},
              BadCase{R"({"themes": [{"settingID": 0, "skyBox": {"top": "#000000", "bottom": "#000000"}}]})",
                      "themes.json: themes[0].skyBox.horizon: is missing"},
              BadCase{R"({"themes": [{"settingID": 0, "fogColour": "#000000"}]})",
-                     "themes.json: themes[0].fogColour: is not a known field"},
+                     R"(themes.json: themes[0]: "fogColour" is not a known field; did you mean "fogColor"?)"},
          }) {
         ContentErrors errors;
         LevelFlowContent::parseThemes(c.json, "themes.json", errors);
@@ -105,7 +105,7 @@ TEST(FlowContentTest, BadLevelObjectsAreReportedWithFileAndField) {
         {one(R"("props": [{"mesh": "Cone", "position": [50, 0, 0]}])"),
          R"(lo.json: levelObjects[0].props[0].mesh: "Cone" is not a mesh)"},
         {one(R"("props": [{"mesh": "Cube", "position": [50, 0]}])"),
-         "lo.json: levelObjects[0].props[0].position: must be three numbers [x, y, z], not [50,0]"},
+         "lo.json: levelObjects[0].props[0].position: must be three numbers [x, y, z] from -2000 to 2000, not [50,0]"},
         {one(R"("props": [{"mesh": "Cube", "position": [50, 0, 0], "scale": [1, 0, 1]}])"),
          "lo.json: levelObjects[0].props[0].scale: must be above 0 on every axis"},
         {one(R"("props": [{"mesh": "Cube", "position": [50, 0, 0], "kind": "shiny"}])"),
@@ -113,7 +113,7 @@ TEST(FlowContentTest, BadLevelObjectsAreReportedWithFileAndField) {
         {one(R"("props": [{"mesh": "Cube", "position": [50, 0, 0]}, {"mesh": "Sphere", "position": [0, 1, 10]}])"),
          "lo.json: levelObjects[0].props[1]: stands on the field (x 0, z 10) and would hide the duel"},
         {one(R"("camera": {"addDist": -2}, "props": [])"),
-         "lo.json: levelObjects[0].camera.addDist: must not be negative"},
+         "lo.json: levelObjects[0].camera.addDist: must be a number from 0 to 500, not -2"},
         {one(R"("camera": {"lookAt": "Tower"}, "props": [])"),
          R"(lo.json: levelObjects[0].camera.lookAt: "Tower" names no prop of this level object)"},
         {one(R"("camera": {"followX": "yes"}, "props": [])"),

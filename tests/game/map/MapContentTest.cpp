@@ -262,7 +262,7 @@ TEST_F(MapContentTest, MapFilesAreReadInNameOrderAndAMissingFolderIsNamed) {
     ASSERT_EQ(content.maps.size(), 2u);
     EXPECT_EQ(content.maps[0].sourceName, "assets/maps/map_a.json");
     EXPECT_EQ(content.maps[1].sourceName, "assets/maps/map_b.json");
-    EXPECT_EQ(errors.text(), "assets/maps/map_c.json: is not a JSON object\n");
+    EXPECT_EQ(errors.text(), "assets/maps/map_c.json: must be an object, not []\n");
 
     testsupport::TempDir empty;
     ContentErrors none;
