@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/AutoplayBot.h"
+#include "engine/audio/Audio.h"
 #include "engine/backend/sdl/Window.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -30,6 +31,9 @@ void onSignal(int signal) {
 
 // Simulated seconds the bot may go without finishing a level before the run counts as stuck.
 constexpr float kStuckSeconds = 900.f;
+// A recorded run goes on this long after the bot's last level, so the file holds the result's
+// sounds to their end.
+constexpr float kRecordTailSeconds = 2.5f;
 }  // namespace
 
 int runGame(const ProgramOptions& options) {
@@ -72,6 +76,21 @@ int runGame(const ProgramOptions& options) {
         }
     }
     engine::Runtime& rt = *booted;
+    // A window sounds through the system's device; a headless run is silent unless it writes
+    // the mix to a file.
+    engine::AudioConfig audio;
+    audio.output = !options.audioOut.empty() ? engine::AudioOutput::WavFile
+                   : windowed                ? engine::AudioOutput::System
+                                             : engine::AudioOutput::Null;
+    audio.wavPath = options.audioOut;
+    audio.isMuted = options.isMuted;
+    audio.seed = options.seed;
+    if (!engine::Audio::start(audio) && audio.output == engine::AudioOutput::WavFile) {
+        std::cerr << "tallyfront: --audio-out: cannot write " << options.audioOut.string() << '\n';
+        engine::Runtime::shutdown(false);
+        return 1;
+    }
+    engine::Audio::loadSounds(game::GameContent::get().sounds);
     game::Services::useAnalyticsFile(options.analyticsLog.empty() ? cfg.dataDir / "analytics.jsonl"
                                                                   : options.analyticsLog);
     game::AssetLibrary::build(game::GameContent::get());
@@ -98,9 +117,14 @@ int runGame(const ProgramOptions& options) {
     float lastProgress = 0.f;
     int exitCode = 0;
     bool firstGameFrame = false;
+    float recordEnd = -1.f;
     while (!rt.isQuitRequested() && !stopRequested) {
         if (options.maxFrames > 0 && frames >= options.maxFrames) break;
-        if (bot && bot->isDone()) break;
+        if (bot && bot->isDone()) {
+            if (options.audioOut.empty()) break;
+            if (recordEnd < 0.f) recordEnd = engine::Time::unscaledTime() + kRecordTailSeconds;
+            if (engine::Time::unscaledTime() >= recordEnd) break;
+        }
         rt.frame();
         ++frames;
         if (!firstGameFrame && engine::SceneManager::activeScene().buildIndex() == game::GameScenes::kGame) {

@@ -64,6 +64,8 @@ std::optional<int> parseOptions(int argc, char** argv, ProgramOptions& out) {
     cli.add_option("--screenshot", out.screenshotDir, "Write PNG screenshots to this folder");
     cli.add_option("--max-frames", maxFrames, "Stop cleanly after N frames (1 to " + std::to_string(kMaxFrames) + ")");
     cli.add_option("--assets", out.assetsDir, "The content folder (default: the game's assets/)");
+    cli.add_flag("--mute", out.isMuted, "Start with all sound off");
+    cli.add_option("--audio-out", out.audioOut, "Write the sound mix to this WAV file");
 
     CLI::App* validate = cli.add_subcommand("validate", "Check the content and report every error");
     validate->add_option("dir", out.validateDir, "Content folder (default: the game's assets/)");

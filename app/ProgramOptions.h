@@ -36,6 +36,9 @@ struct ProgramOptions {
     std::filesystem::path screenshotDir;
     int64_t maxFrames = 0;
     std::filesystem::path assetsDir;
+    bool isMuted = false;
+    // The sound mix goes to this WAV file (following the game clock) instead of a device.
+    std::filesystem::path audioOut;
 };
 
 // Parses argv. Returns the exit code when the program should stop at once (0 after --help or

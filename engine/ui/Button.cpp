@@ -3,7 +3,9 @@
 namespace engine {
 
 void Button::onPointerClick(const PointerEventData&) {
-    if (isInteractable()) clicked.raise();
+    if (!isInteractable()) return;
+    anyClicked().raise();
+    clicked.raise();
 }
 
 }  // namespace engine

@@ -7,6 +7,11 @@
 
 namespace engine {
 
+Event<>& Selectable::anyClicked() {
+    static Event<> clicks;
+    return clicks;
+}
+
 void Selectable::setInteractable(bool value) {
     isInteractableFlag = value;
     if (!value) isPressedNow = false;

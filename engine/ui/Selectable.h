@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/math/Math.h"
 #include "engine/ui/EventSystem.h"
 
@@ -41,6 +42,10 @@ public:
 
     void onPointerDown(const PointerEventData& data) override;
     void onPointerUp(const PointerEventData& data) override;
+
+    // Raised by every click of a button or switch, before its own listeners (a click sound
+    // listens here).
+    static Event<>& anyClicked();
 
 protected:
     void onDisable() override { isPressedNow = false; }

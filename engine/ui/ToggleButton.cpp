@@ -16,6 +16,7 @@ void ToggleButton::setIsOn(bool value) {
 
 void ToggleButton::onPointerClick(const PointerEventData&) {
     if (!isInteractable()) return;
+    anyClicked().raise();
     setIsOn(!isOnNow);
     clicked.raise(isOnNow);
 }

@@ -1,3 +1,4 @@
+#include "game/services/GameSounds.h"
 #include "game/army/ArmyController.h"
 
 #include <algorithm>
@@ -374,6 +375,7 @@ void ArmyController::updateCharactersMoveData() {
         MoveCharacterData done = std::move(record);
         moveCharactersData.erase(moveCharactersData.begin() + std::ptrdiff_t(i));
         t->setPosition(target);
+        GameSounds::Play(done.isMoveToBase ? GameSounds::kSoldierLeave : GameSounds::kSoldierJoin);
         if (done.isMoveToBase) t->gameObject()->setActive(false);
         if (done.destroyOnGotTarget) engine::Object::destroy(t->gameObject());
         if (Character* tc = done.targetCharacter.get()) tc->startCollectFedback();

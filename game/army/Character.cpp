@@ -1,3 +1,4 @@
+#include "game/services/GameSounds.h"
 #include "game/army/Character.h"
 
 #include <algorithm>
@@ -104,6 +105,7 @@ void Character::onCollisionEnter(const engine::Collision& collision) {
     if (!otherGo || otherGo->layer() != enemyLayer || isDead) return;
     auto* other = otherGo->getComponent<Character>();
     if (!other || other->isDead) return;
+    GameSounds::Play(GameSounds::kClash);
     if (lifes < other->lifes) {
         other->lifes -= lifes;
         kill();

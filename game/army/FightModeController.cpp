@@ -14,6 +14,7 @@
 #include "game/common/SceneObjectHelper.h"
 #include "game/duel/CardsMode.h"
 #include "game/level/GameController.h"
+#include "game/services/GameSounds.h"
 
 namespace game {
 
@@ -31,6 +32,7 @@ void FightModeController::StartFight() {
 void FightModeController::startFight() {
     if (isFightStarted) return;
     isFightStarted = true;
+    GameSounds::Play(GameSounds::kCharge);
     if (CardsMode* table = CardsMode::current.get()) table->gameObject()->setActive(false);
     for (const auto& a : ArmyController::AllArmyControllers)
         if (a) a->startFight();

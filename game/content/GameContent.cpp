@@ -6,6 +6,7 @@
 #include "game/content/DuelContent.h"
 #include "game/content/LevelFlowContent.h"
 #include "game/content/MapContent.h"
+#include "game/content/SoundContent.h"
 
 namespace game {
 
@@ -25,6 +26,7 @@ GameContent GameContent::load(const std::filesystem::path& assetsDir, ContentErr
     LevelFlowContent::loadThemes(assetsDir, c, errors);
     LevelFlowContent::loadLevelObjects(assetsDir, c, errors);
     MapContent::loadMaps(assetsDir, c, errors);
+    SoundContent::loadSounds(assetsDir, c, errors);
     return c;
 }
 

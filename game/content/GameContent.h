@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/SoundRecipe.h"
 #include "game/content/ContentError.h"
 #include "game/content/GameConfig.h"
 #include "game/content/LevelObjectRecord.h"
@@ -21,6 +22,7 @@ struct GameContent {
     std::vector<SettingConfig> themes;
     std::vector<LevelObjectRecord> levelObjects;
     std::vector<MapRecord> maps;
+    std::vector<engine::SoundRecipe> sounds;
 
     // Loads everything below `assetsDir` (assets/ of the game) and runs every check.
     static GameContent load(const std::filesystem::path& assetsDir, ContentErrors& errors);

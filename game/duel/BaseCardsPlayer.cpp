@@ -9,6 +9,7 @@
 #include "game/common/SceneObjectHelper.h"
 #include "game/duel/Card.h"
 #include "game/duel/CardOperation.h"
+#include "game/services/GameSounds.h"
 
 namespace game {
 
@@ -58,6 +59,7 @@ void BaseCardsPlayer::useCard(Card* card) {
     BaseCardsPlayer* receiver = card->isGoodOperation() ? this : opponent.get();
     if (!receiver) receiver = this;
     receiver->onCardCollected(card);
+    GameSounds::Play(GameSounds::kCardPick);
 
     engine::Transform* t = card->transform();
     tw::killTarget(t, true);
@@ -88,7 +90,9 @@ void BaseCardsPlayer::useCard(Card* card) {
 }
 
 void BaseCardsPlayer::onUsedCardArrived(Card* card) {
-    if (card) card->use(this);
+    if (!card) return;
+    GameSounds::Play(GameSounds::kCardLand);
+    card->use(this);
 }
 
 void BaseCardsPlayer::onCardCollected(Card* card) {

@@ -13,6 +13,7 @@
 #include "game/duel/CardOperation.h"
 #include "game/duel/CardSetCont.h"
 #include "game/duel/CardsMode.h"
+#include "game/services/GameSounds.h"
 
 namespace game {
 
@@ -147,7 +148,21 @@ void Card::use(BaseCardsPlayer* player) {
         CardsMode::current->addCurTurnExtraMoves(number);
     player->addNumber(change.turnPlayerAddNumber);
     if (BaseCardsPlayer* opp = player->opponent.get()) opp->addNumber(change.opponentAddNumber);
+    playUseSound(change);
     if (CardsMode::current) CardsMode::current->onCardUse(this);
+}
+
+// The picker's gain or loss sounds; a card that only hurts the opponent sounds as a loss there.
+void Card::playUseSound(const CardUseData& change) const {
+    if (steal) {
+        GameSounds::Play(GameSounds::kSteal);
+    } else if (change.turnPlayerAddNumber > 0 || extraMoves) {
+        GameSounds::Play(GameSounds::kNumberUp);
+    } else if (change.turnPlayerAddNumber < 0 || change.opponentAddNumber < 0) {
+        GameSounds::Play(GameSounds::kNumberDown);
+    } else if (change.opponentAddNumber > 0) {
+        GameSounds::Play(GameSounds::kNumberUp);
+    }
 }
 
 void Card::remapRefs(engine::RefRemap& map) {

@@ -72,6 +72,7 @@ protected:
 
 private:
     void refreshBlockedLook();
+    void playUseSound(const CardUseData& change) const;
 
     bool isDealt = false;
     bool isUsed = false;

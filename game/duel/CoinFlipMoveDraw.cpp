@@ -1,3 +1,4 @@
+#include "game/services/GameSounds.h"
 #include "game/duel/CoinFlipMoveDraw.h"
 
 #include <cmath>
@@ -108,6 +109,7 @@ void CoinFlipMoveDraw::onCall(bool isHeads) {
 void CoinFlipMoveDraw::startFlipping() {
     if (flipping) return;
     flipping = true;
+    GameSounds::Play(GameSounds::kCoinSpin);
     setShown(coin3D, true);
     setShown(winInform, false);
     setShown(loseInform, false);
@@ -155,6 +157,7 @@ void CoinFlipMoveDraw::updateFlip(float t) {
 
 void CoinFlipMoveDraw::onFlippingEnd() {
     flipping = false;
+    GameSounds::Play(GameSounds::kCoinLand);
     if (coinCont) engine::tween::punchScale(coinCont->transform(), engine::Vec3(-0.15f), 1.f, 5, 1.f);
     if (coin3D) engine::tween::punchScale(coin3D->transform(), initCoin3DLSc * -0.1f, 0.25f, 2, 1.f);
 

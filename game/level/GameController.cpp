@@ -13,6 +13,7 @@
 #include "game/level/GameSettings.h"
 #include "game/map/GameMap.h"
 #include "game/map/GameMapsManager.h"
+#include "game/services/GameSounds.h"
 #include "game/services/APIManager.h"
 #include "game/services/Services.h"
 #include "game/ui/FadeEffectSceneLoad.h"
@@ -179,6 +180,7 @@ void GameController::onWin(float winFSDelay) {
     if (gameFinished) return;
     gameFinished = true;
     isWin = true;
+    GameSounds::Play(GameSounds::kWinFanfare);
     Services::gameAnalytics().addProgressionEvent(ProgressionStatus::Complete, getLevelStr());
     sendLevelFinish("win", true, secondsSinceLevelStart());
     if (UIManager::current) UIManager::current->onGameFinished(true);
@@ -192,6 +194,7 @@ void GameController::onFail(float showFSDelay) {
     if (gameFinished) return;
     gameFinished = true;
     isWin = false;
+    GameSounds::Play(GameSounds::kFailSting);
     if (UIManager::current) UIManager::current->onGameFinished(false);
     if (APIManager::IsRewardedAdReady() && ReviveScreen::current) {
         engine::tween::delayedCall(this, 1.f, [] { ReviveScreen::Activate(); });

@@ -1,3 +1,4 @@
+#include "game/services/GameSounds.h"
 #include "game/level/GameSettings.h"
 
 #include <algorithm>
@@ -79,6 +80,7 @@ void GameSettings::firstStartWork() {
     Services::gameAnalytics().initialize();
     engine::tween::setCapacity(1400, 150);
     captureInitialTheme();
+    GameSounds::LoadSwitches();
 }
 
 void GameSettings::initLevel() {
@@ -108,6 +110,7 @@ void GameSettings::initLevel() {
         curLevelData = levelsDatas[size_t(k)];
     }
     applyTheme(curLevelObject ? curLevelObject->settingsID : -1);
+    GameSounds::PlayLevelAmbience();
 }
 
 int GameSettings::chooseLevelData() {

@@ -1,3 +1,4 @@
+#include "game/services/GameSounds.h"
 #include "game/map/GameMapsManager.h"
 #include "game/content/GameScenes.h"
 
@@ -218,6 +219,7 @@ void GameMapsManager::hideAndUnload() {
 void GameMapsManager::onGameMapComplete(GameMap* gameMap) {
     if (!gameMap || gameMap != currentGameMap.get()) return;
     isMapIslandsChanging = true;
+    GameSounds::Play(GameSounds::kMapSwitch);
     const int count = int(gameMapsPrefabs.size());
     setCurGameMapIdx(curGameMapIdx() + 1);
     if (curGameMapIdx() >= count) setCurGameMapIdx(0);

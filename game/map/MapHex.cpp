@@ -1,3 +1,4 @@
+#include "game/services/GameSounds.h"
 #include "game/map/MapHex.h"
 
 #include <algorithm>
@@ -114,7 +115,10 @@ void MapHex::unlock(bool force) {
     isAvailable = true;
     if (isFightHex) showStates(false, true, false, false);
     store(MapHexSaveState::Unlocked);
-    if (!force && isFightHex) startChangeContainersAnim(lockedState.get(), unlockedState.get());
+    if (!force && isFightHex) {
+        GameSounds::Play(GameSounds::kHexUnlock);
+        startChangeContainersAnim(lockedState.get(), unlockedState.get());
+    }
 }
 
 void MapHex::setComplete(bool force) {

@@ -15,6 +15,10 @@ void VibrationController::setVibrationOn(bool on) {
     Services::haptics().setOn(on);
 }
 
+void VibrationController::LoadStored() {
+    Services::haptics().setOn(engine::StoredSettings::getInt("VibrationOn", 1) != 0);
+}
+
 void VibrationController::Light() {
     Services::haptics().play(HapticKind::Light);
 }

@@ -10,6 +10,8 @@ public:
     static bool VibrationOn();
     // Writes "VibrationOn" (no flush), then sets the plug-in's flag.
     static void setVibrationOn(bool on);
+    // Sets the plug-in's flag from the stored "VibrationOn" (0 is off, anything else on).
+    static void LoadStored();
     static void Light();
     static void Medium();
     static void Heavy();

@@ -6,6 +6,7 @@
 #include "engine/ui/ToggleButton.h"
 #include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
+#include "game/services/GameSounds.h"
 #include "game/services/VibrationController.h"
 #include "game/ui/GDPRPopUp.h"
 
@@ -41,6 +42,7 @@ void SettingsPopup::awake() {
 
 void SettingsPopup::onOpen() {
     if (!inited) setUp();
+    refreshSwitches();
     enableButton(privacyAndPolicyBtn, true);
     enableButton(closeBtn, true);
     hide(vibrateBtn);
@@ -101,11 +103,13 @@ void SettingsPopup::setUp() {
     auto usable = [](engine::ToggleButton* t) { return t && t->gameObject()->activeInHierarchy(); };
     soundsToggleBtn = SceneObjectHelper::getChildComponentByName<engine::ToggleButton>(
         buttons, GameSceneNames::kSoundSwitch);
-    if (usable(soundsToggleBtn.get())) soundSwitchListener = soundsToggleBtn->onClick().add([](bool) {});
+    if (usable(soundsToggleBtn.get()))
+        soundSwitchListener = soundsToggleBtn->onClick().add([](bool isOn) { GameSounds::setSoundOn(isOn); });
     ambienceToggleBtn = SceneObjectHelper::getChildComponentByName<engine::ToggleButton>(
         buttons, GameSceneNames::kAmbienceSwitch);
     if (usable(ambienceToggleBtn.get()))
-        ambienceSwitchListener = ambienceToggleBtn->onClick().add([](bool) {});
+        ambienceSwitchListener =
+            ambienceToggleBtn->onClick().add([](bool isOn) { GameSounds::setAmbienceOn(isOn); });
     hapticToggleBtn = SceneObjectHelper::getChildComponentByName<engine::ToggleButton>(
         buttons, GameSceneNames::kHapticSwitch);
     if (usable(hapticToggleBtn.get())) {
@@ -126,6 +130,13 @@ void SettingsPopup::refreshVibrationControls() {
         }
     }
     if (engine::ToggleButton* s = hapticToggleBtn.get()) s->setIsOn(isOn);
+}
+
+// Every open shows the stored switches, whatever changed them since.
+void SettingsPopup::refreshSwitches() {
+    if (engine::ToggleButton* s = soundsToggleBtn.get()) s->setIsOn(GameSounds::SoundOn());
+    if (engine::ToggleButton* s = ambienceToggleBtn.get()) s->setIsOn(GameSounds::AmbienceOn());
+    refreshVibrationControls();
 }
 
 void SettingsPopup::onDestroy() {

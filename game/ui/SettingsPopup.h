@@ -42,6 +42,7 @@ protected:
 private:
     void setUp();
     void refreshVibrationControls();
+    void refreshSwitches();
     void disableWindowButtons();
 
     int soundSwitchListener = 0;

@@ -125,6 +125,11 @@ TEST(SolveTest, TheReportIsReadBackFieldByField) {
         EXPECT_GE(l.at("milliseconds").get<double>(), 0.);
         states += l.at("states").get<size_t>();
     }
+    // The shipped campaign gets harder: most pick sequences win at first, few at the end, and
+    // no level is won by only a line in a thousand.
+    EXPECT_GE(j.at("summary").at("firstFiveWinShare").get<double>(), 0.70);
+    EXPECT_LE(j.at("summary").at("lastTenWinShare").get<double>(), 0.35);
+    for (const Json& l : levels) EXPECT_GE(l.at("winShare").get<double>(), 0.001) << l.at("record");
     EXPECT_EQ(j.at("summary").at("levels"), 40);
     EXPECT_EQ(j.at("summary").at("states"), states);
     for (const char* k : {"milliseconds", "firstFiveWinShare", "lastTenWinShare"})

@@ -91,7 +91,7 @@ TEST(ContentReaderTest, EveryFileRefusesBadValuesWithFileFieldAndAShortReason) {
         {"levels/level_20.json", "\"depth\": 0", "\"depth\": " + std::string(5000, '7'),
          "is not valid JSON: number overflow parsing '77777777"},
         // Sizes a game could not play in time.
-        {"levels/level_20.json", "\"sizeX\": 2", "\"sizeX\": 100000", "deals[0].sizeX: must be a whole number from 1 to 8, not 100000"},
+        {"levels/level_20.json", "\"sizeX\": 3", "\"sizeX\": 100000", "deals[0].sizeX: must be a whole number from 1 to 8, not 100000"},
         {"levels/level_20.json", "\"cardsData\": [", "\"cardsData\": " + manyCards + ", \"x\": [",
          "assets/levels/level_20.json: is larger than 1048576 bytes"},
         {"levels/level_20.json", "\"cardsData\": [", "\"cardsData\": " + manyCards.substr(0, 65 * 23) + "], \"x\": [",

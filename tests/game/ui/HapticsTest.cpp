@@ -65,15 +65,17 @@ TEST_F(HapticsTest, EveryKindRumblesTheDeviceWhileOnAndNothingWhileOff) {
     EXPECT_EQ(rumbles.size(), ops.size());
 }
 
-TEST_F(HapticsTest, TheSwitchWritesTheStoredValueWithoutFlushingAndIsNotReadBack) {
+TEST_F(HapticsTest, TheSwitchWritesTheStoredValueWithoutFlushingAndIsReadBackAtStart) {
     VibrationController::setVibrationOn(false);
     EXPECT_FALSE(VibrationController::VibrationOn());
     EXPECT_EQ(engine::StoredSettings::getInt("VibrationOn", -1), 0);
     EXPECT_TRUE(engine::StoredSettings::hasUnsavedChanges());
 
-    // The flag starts on in every process; the stored 0 stays as it was written.
+    // The plug-in's flag starts on in every process until the start-up reads the stored 0.
     rt.restartProcess(true);
     EXPECT_TRUE(VibrationController::VibrationOn());
+    VibrationController::LoadStored();
+    EXPECT_FALSE(VibrationController::VibrationOn());
     EXPECT_EQ(engine::StoredSettings::getInt("VibrationOn", -1), 0);
 
     VibrationController::setVibrationOn(true);

@@ -1,12 +1,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/StoredSettings.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ToggleButton.h"
 #include "game/level/GameController.h"
+#include "game/services/GameSounds.h"
 #include "game/services/VibrationController.h"
 #include "game/ui/GDPRPopUp.h"
 #include "game/ui/GameStartLoadingOverlay.h"
@@ -15,6 +17,7 @@
 #include "tests/game/ui/ScreensFixtures.h"
 
 using namespace engine;
+using game::GameSounds;
 using game::GDPRPopUp;
 using game::SettingsPopup;
 using game::StartScreen;
@@ -241,6 +244,52 @@ TEST_F(StartSettingsTest, PrivacyLeadsToTheConsentPopupWhichOpensThePolicyAndWri
     EXPECT_TRUE(consent->acceptBtn->enabled());
     GDPRPopUp::Close(false);
     EXPECT_FALSE(GDPRPopUp::IsActive());
+}
+
+TEST_F(StartSettingsTest, SoundAmbienceAndVibrationSwitchesAreStoredAndSurviveARestart) {
+    engine::Audio::start({});
+    GameSounds::LoadSwitches();
+    SettingsPopup* settings = buildSettings();
+    SettingsPopup::Activate(false, nullptr);
+    ASSERT_TRUE(settings->soundsToggleBtn && settings->ambienceToggleBtn);
+    EXPECT_TRUE(settings->soundsToggleBtn->isOn());
+    EXPECT_TRUE(settings->ambienceToggleBtn->isOn());
+
+    screenstest::tap(rt, settings->soundsToggleBtn.get());
+    screenstest::tap(rt, settings->ambienceToggleBtn.get());
+    screenstest::tap(rt, settings->hapticToggleBtn.get());
+    EXPECT_FALSE(GameSounds::SoundOn());
+    EXPECT_FALSE(GameSounds::AmbienceOn());
+    EXPECT_FALSE(engine::Audio::isGroupOn(engine::SoundGroup::Effects));
+    EXPECT_FALSE(engine::Audio::isGroupOn(engine::SoundGroup::Ambience));
+    EXPECT_EQ(StoredSettings::getInt(GameSounds::kSoundOnKey, -1), 0);
+    EXPECT_EQ(StoredSettings::getInt(GameSounds::kAmbienceOnKey, -1), 0);
+
+    rt.restartProcess(true);
+    engine::Audio::start({});
+    GameSounds::LoadSwitches();
+    EXPECT_FALSE(GameSounds::SoundOn());
+    EXPECT_FALSE(GameSounds::AmbienceOn());
+    EXPECT_FALSE(VibrationController::VibrationOn());
+    EXPECT_FALSE(engine::Audio::isGroupOn(engine::SoundGroup::Effects));
+    EXPECT_FALSE(engine::Audio::isGroupOn(engine::SoundGroup::Ambience));
+    screenstest::makeEventSystem();
+    settings = buildSettings();
+    SettingsPopup::Activate(false, nullptr);
+    EXPECT_FALSE(settings->soundsToggleBtn->isOn());
+    EXPECT_FALSE(settings->ambienceToggleBtn->isOn());
+    EXPECT_FALSE(settings->hapticToggleBtn->isOn());
+
+    // Switched back on in the open window; a value that is no switch reads as on.
+    screenstest::tap(rt, settings->soundsToggleBtn.get());
+    EXPECT_TRUE(engine::Audio::isGroupOn(engine::SoundGroup::Effects));
+    StoredSettings::setInt(GameSounds::kAmbienceOnKey, 7);
+    StoredSettings::setInt("VibrationOn", -3);
+    rt.restartProcess(true);
+    GameSounds::LoadSwitches();
+    EXPECT_TRUE(GameSounds::SoundOn());
+    EXPECT_TRUE(GameSounds::AmbienceOn());
+    EXPECT_TRUE(VibrationController::VibrationOn());
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// Synthesizer: renders a SoundRecipe to mono PCM. Everything comes from the recipe and its
+// seed, so the same recipe always gives the same samples.
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/SoundRecipe.h"
+
+namespace engine {
+
+// Mono samples in [-1, 1].
+struct SoundBuffer {
+    std::vector<float> samples;
+    int sampleRate = 44100;
+    bool isLoop = false;
+};
+
+class Synthesizer {
+public:
+    // round(length * sampleRate) samples scaled to the recipe's peak (silence stays silent).
+    // A loop is rendered past its end and its tail crossfaded into its head, so the last
+    // sample runs on into the first.
+    static SoundBuffer render(const SoundRecipe& recipe);
+};
+
+}  // namespace engine
