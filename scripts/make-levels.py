@@ -12,9 +12,9 @@ import sys
 LEVELS = [
     # (firstMove, [deals]) -- the first levels teach one card kind each: adding and taking away
     # (1-4), multiply (5), divide (7), percentages (9), stacked cards (11), hidden cards (13),
-    # steals (15) and extra moves (17). The numbers are tuned with `tallyfront solve` so that
-    # every level can be won by best play whoever moves first, and the share of winning pick
-    # sequences falls along the campaign.
+    # steals (15) and extra moves (17). From level 6 on the numbers come from tune-levels.py,
+    # which searches them with `tallyfront solve` so that every level can be won by best play
+    # whoever moves first and the share of winning pick sequences falls along the campaign.
     ("PLAYER", ["+5 +10 +3"]),
     ("PLAYER", ["+10 +5 | +20 +2"]),
     ("PLAYER", ["-5 +10 -10 | +20 -15"]),

@@ -113,6 +113,20 @@ float envelopeAt(const SoundEnvelope& e, float t, float length) {
 
 // One block of samples of waveform W; the phase wraps by subtraction (a step stays below one
 // turn: pitches stay below half the sample rate).
+// The step of a saw or square, smoothed over one sample on each side, so that its edges do not
+// fold back below the sample rate as harsh partials.
+float polyBlep(float t, float dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.f;
+    }
+    if (t > 1.f - dt) {
+        t = (t - 1.f) / dt;
+        return t * t + t + t + 1.f;
+    }
+    return 0.f;
+}
+
 template <Waveform W, bool IsFiltered>
 void renderBlock(float* out, size_t count, float& phaseIo, float step, float amp, float env, float envStep,
                  Biquad& filterIo, Noise& noiseIo) {
@@ -125,10 +139,16 @@ void renderBlock(float* out, size_t count, float& phaseIo, float step, float amp
         if constexpr (W == Waveform::Noise) {
             s = noise.bipolar();
         } else {
-            s = W == Waveform::Sine       ? turnSine(phase)
-                : W == Waveform::Triangle ? (phase < 0.5f ? 4.f * phase - 1.f : 3.f - 4.f * phase)
-                : W == Waveform::Square   ? (phase < 0.5f ? 1.f : -1.f)
-                                          : 2.f * phase - 1.f;
+            if constexpr (W == Waveform::Sine) {
+                s = turnSine(phase);
+            } else if constexpr (W == Waveform::Triangle) {
+                s = phase < 0.5f ? 4.f * phase - 1.f : 3.f - 4.f * phase;
+            } else if constexpr (W == Waveform::Square) {
+                const float half = phase < 0.5f ? phase + 0.5f : phase - 0.5f;
+                s = (phase < 0.5f ? 1.f : -1.f) + polyBlep(phase, step) - polyBlep(half, step);
+            } else {
+                s = 2.f * phase - 1.f - polyBlep(phase, step);
+            }
             phase += step;
             if (phase >= 1.f) phase -= 1.f;
         }

@@ -53,17 +53,17 @@ TEST(SoundContentTest, BadRecordsAreNamedByFileAndField) {
     };
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{", "s.json: is not valid JSON"},
-        {R"({"sound": []})", "s.json: sounds: must be a list"},
+        {R"({"sound": []})", "s.json: sounds: is missing"},
         {R"({"sounds": [{"length": 1, "layers": [{"wave": "sine"}]}]})", "sounds[0].id: is missing"},
         {record(std::string(R"("group": "music", )") + layer), "sounds[0].group: \"music\" is not one of effects, ambience"},
         {record(std::string(R"("loop": true, )") + layer), "sounds[0].length: a loop must last at least 8 seconds"},
-        {record(std::string(R"("peak": 1.5, )") + layer), "sounds[0].peak: 1.5 is outside 0.01..1"},
-        {record(R"("layers": [])"), "sounds[0].layers: must be a list of at least one layer"},
-        {record(R"("layers": [{"wave": "sine", "freq": [440, 30000]}])"), "sounds[0].layers[0].freq: must be a number or [from, to] within 1..22050"},
+        {record(std::string(R"("peak": 1.5, )") + layer), "sounds[0].peak: must be a number from 0.01 to 1, not 1.5"},
+        {record(R"("layers": [])"), "sounds[0].layers: must hold at least one layer"},
+        {record(R"("layers": [{"wave": "sine", "freq": [440, 30000]}])"), "sounds[0].layers[0].freq: must be a number or [from, to] from 1 to 22050"},
         {record(R"("layers": [{"wave": "noise", "filter": "lowpass"}])"), "sounds[0].layers[0].cutoff: is missing (the layer has a filter)"},
         {record(R"("layers": [{"wave": "sine", "every": [0.5, 0.1], "grain": 0.1}])"), "sounds[0].layers[0].every: must be [shortest, longest] gap"},
-        {record(R"("layers": [{"wave": "sine", "tremolo": {"rate": 5, "depth": 2}}])"), "sounds[0].layers[0].tremolo.depth: 2 is outside 0..1"},
-        {record(R"("layers": [{"wave": "sine", "volume": 1}])"), "sounds[0].layers[0].volume: is not a known field"},
+        {record(R"("layers": [{"wave": "sine", "tremolo": {"rate": 5, "depth": 2}}])"), "sounds[0].layers[0].tremolo.depth: must be a number from 0 to 1, not 2"},
+        {record(R"("layers": [{"wave": "sine", "volume": 1}])"), "sounds[0].layers[0]: \"volume\" is not a known field"},
         {R"({"sounds": [{"id": "a", "length": 1, "layers": [{"wave": "sine"}]}, {"id": "a", "length": 1, "layers": [{"wave": "sine"}]}]})",
          "sounds[1].id: \"a\" is used by an earlier sound"},
     };
