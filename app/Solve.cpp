@@ -38,6 +38,8 @@ const char* moverName(bool isPlayerFirst) {
 
 std::string winnableText(const game::LevelBalance& b) {
     if (!b.problem.empty()) return "cannot search";
+    // From playouts only a win seen is known, not one proven.
+    if (!b.isExact()) return b.isWinnable() ? "~yes (seen)" : "~not seen";
     if (b.firstMove != game::FirstMoveEnum::RANDOM) return b.isWinnable() ? "yes" : "no";
     bool p = b.isWinnableWith(true), a = b.isWinnableWith(false);
     if (p && a) return "yes, both";

@@ -11,6 +11,8 @@ namespace {
 // Why a level cannot be won whatever the player does, empty when it can.
 std::string unwinnableReason(const game::LevelBalance& b) {
     if (!b.problem.empty()) return "cannot be searched: " + b.problem;
+    // Playouts cannot prove a level lost; such a level is named but never an error.
+    if (!b.isExact()) return "";
     if (b.isWinnable()) return "";
     if (b.firstMove == game::FirstMoveEnum::RANDOM && (b.isWinnableWith(true) || b.isWinnableWith(false)))
         return std::string("cannot be won whatever the player does when the ") +
@@ -35,6 +37,12 @@ int runValidate(const ProgramOptions& options) {
     for (size_t i = 0; i < content.levels.size(); ++i) {
         const game::LevelDataAsset& record = *content.levels[i];
         game::LevelBalance b = game::LevelBalance::solve(record, game::LevelBalance::nameOf(record), int(i) + 1, capacity);
+        if (b.problem.empty() && !b.isExact()) {
+            std::cerr << record.sourceName
+                      << ": warning: too large to search in full; whether it can be won is not known (level " << b.level
+                      << ")\n";
+            continue;
+        }
         std::string why = unwinnableReason(b);
         if (why.empty()) continue;
         ++unwinnable;

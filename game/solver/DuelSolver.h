@@ -78,8 +78,8 @@ public:
     struct Limits {
         // The most lives an army can show; a larger number fights with this many.
         int64_t armyCapacity = std::numeric_limits<int64_t>::max();
-        // The search gives up beyond this many positions.
-        size_t maxStates = 4'000'000;
+        // The search gives up beyond this many positions (about 150 MB of memo).
+        size_t maxStates = 1'000'000;
     };
     static constexpr size_t kMaxCardsPerDeal = 64;
 
