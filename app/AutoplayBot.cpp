@@ -136,7 +136,7 @@ void AutoplayBot::observeLevel() {
 
 bool AutoplayBot::act() {
     // Nothing is tapped while a cover or a transition hides the screen.
-    if (game::FadeEffectSceneLoad::IsFading() || game::ScreenChangeOverlay::IsAcive ||
+    if (game::FadeEffectSceneLoad::IsFading() || game::ScreenChangeOverlay::IsActive ||
         game::GameStartLoadingOverlay::IsActive)
         return false;
     if (game::GameMapsManager::current && !game::GameMapsManager::isLoadingMap) return tapMapHex();
@@ -181,7 +181,7 @@ bool AutoplayBot::tapCard() {
     auto* table = game::CardsMode::current.get();
     if (!player || !table) return false;
     if (table->isDealingAnim()) shoot(Phase::Dealing);
-    if (!player->waitesMove || player->isCameraAnim) return false;
+    if (!player->waitsMove || player->isCameraAnim) return false;
     const game::GameDealData* deal = table->curDealData();
     engine::Camera* cam = engine::Camera::main();
     if (!deal || !cam) return false;

@@ -67,7 +67,7 @@ void FightModeController::awake() {
 }
 
 void FightModeController::update() {
-    if (!GameController::GameStarted || GameController::GameFinished()) return;
+    if (!GameController::GameStarted || GameController::IsLevelFinished()) return;
     if (!isFightStarted) return;
     ArmyController* player = playerArmy();
     ArmyController* ai = aiArmy();
@@ -88,7 +88,7 @@ void FightModeController::update() {
 
 void FightModeController::lateUpdate() {
     if (!isFightStarted || !fightCamera || !fightCameraLooksAtForwardCharacter ||
-        GameController::GameFinished())
+        GameController::IsLevelFinished())
         return;
     const auto& armies = ArmyController::AllArmyControllers;
     ArmyController* army = nullptr;

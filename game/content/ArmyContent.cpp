@@ -167,7 +167,7 @@ GameObject* soldierTemplate(const std::string& name, int type, bool isPlayer, co
 
     auto* c = go->addComponent<Character>();
     c->speed = 20.f;
-    c->lifes = 1;
+    c->lives = 1;
     go->setActive(false);
     return go;
 }

@@ -338,7 +338,7 @@ void DuelContent::buildSceneObjects() {
     mode->players = {human, computer};
     mode->cardOnTopRot = 3.f;
     mode->dealAreaHeight = kTableDepth - 6.f;
-    mode->moveChangeMaterialDatas.push_back(turnColors);
+    mode->moveChangeMaterialEntries.push_back(turnColors);
 
     for (GameObject* go : roots) go->setActive(true);
 }

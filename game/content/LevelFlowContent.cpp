@@ -442,7 +442,7 @@ void LevelFlowContent::buildProgressObjects(const GameContent& content, const As
     store->CLEAR_SAVES = config.clearSaves;
     store->baseCard = library.baseCard;
     store->levelsPrefabs = library.levelsPrefabs;
-    store->levelsDatas = content.levels;
+    store->levelDataRecords = content.levels;
     store->settingsConfig = content.themes;
     store->levelsChangeFaderPrefab = library.levelsChangeFaderPrefab;
 }

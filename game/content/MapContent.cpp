@@ -141,7 +141,7 @@ void checkCompletable(const MapRecord& def, const std::string& file, ContentErro
             if (!isAllFightsDone) continue;
             isDone[a] = true;
             isChanged = true;
-            if (def.completeNonFightHexesOnFighsComplete)
+            if (def.completeNonFightHexesOnFightsComplete)
                 for (const auto& h : area.hexes)
                     if (!hexes[hexIdx.at(h.saveID)].isComplete) completeHex(hexIdx.at(h.saveID));
             for (const auto& next : area.nextAreas) openArea(areaIdx.at(next));
@@ -191,8 +191,8 @@ std::optional<MapRecord> MapContent::parseMap(const std::string& jsonText, const
     def.sourceName = file;
     def.name = root.text("name", kName, true).value_or("");
     def.background = root.color("background", false).value_or(def.background);
-    def.completeNonFightHexesOnFighsComplete = root.boolean("completeNonFightHexesOnFighsComplete")
-                                                   .value_or(def.completeNonFightHexesOnFighsComplete);
+    def.completeNonFightHexesOnFightsComplete = root.boolean("completeNonFightHexesOnFighsComplete")
+                                                   .value_or(def.completeNonFightHexesOnFightsComplete);
     if (std::optional<Object> cam = root.object("camera", true)) {
         cam->allowOnly({"position", "lookAt", "fieldOfView"});
         def.cameraPosition = cam->vec3("position", kMaxCoordinate, true).value_or(def.cameraPosition);
@@ -512,7 +512,7 @@ GameObject* MapContent::buildTemplate(const MapRecord& def) {
     Materials palette;
     GameObject* root = GameObject::create("Map " + def.name);
     auto* map = root->addComponent<GameMap>();
-    map->completeNonFightHexesOnFighsComplete = def.completeNonFightHexesOnFighsComplete;
+    map->completeNonFightHexesOnFightsComplete = def.completeNonFightHexesOnFightsComplete;
 
     GameObject* camObject = GameObject::create("MapCamera", root->transform());
     camObject->transform()->setPosition(def.cameraPosition);

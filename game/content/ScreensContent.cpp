@@ -129,7 +129,7 @@ GameObject* buildHud() {
            Color(1, 1, 1, 0.92f), "\u2302", 68, Palette::inkText);
 
     hud->addComponent<UIManager>();
-    hud->addComponent<MobileTopOffsetUI>()->offsetObjectChildsNames =
+    hud->addComponent<MobileTopOffsetUI>()->offsetObjectChildNames =
         "MoneyFiled, KeysField, IngameRestartBtn, HomeBtn";
     return hud;
 }
@@ -169,7 +169,7 @@ void buildReviveScreen() {
            "No, thanks", 44, Palette::mutedText);
     auto* revive = popup->addComponent<ReviveScreen>();
     revive->reviveTimeout = 5.f;
-    revive->delayNoThanksBtnApear = 1.f;
+    revive->delayNoThanksBtnAppear = 1.f;
     revive->progressBarObject = bar;
 }
 
@@ -190,7 +190,7 @@ void buildStartScreen(GameObject* hud) {
     button(GameSceneNames::kSettingsBtn, screen, kTopRight, kTopRight, {-36, -60}, {124, 124},
            Color(1, 1, 1, 0.92f), "\u2699", 72, Palette::inkText);
     screen->addComponent<StartScreen>();
-    screen->addComponent<MobileTopOffsetUI>()->offsetObjectChildsNames = GameSceneNames::kSettingsBtn;
+    screen->addComponent<MobileTopOffsetUI>()->offsetObjectChildNames = GameSceneNames::kSettingsBtn;
 }
 
 // A settings row: the whole row is the switch; "On" and "Off" show its state.

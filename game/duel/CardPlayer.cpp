@@ -28,7 +28,7 @@ constexpr float kDesignAspect = 0.5625f;
 constexpr float kCameraFlight = 0.7f;
 }  // namespace
 
-bool CardPlayer::IsBusy() {
+bool CardPlayer::IsCameraMoving() {
     return current && current->isCameraAnim;
 }
 
@@ -48,7 +48,7 @@ void CardPlayer::awake() {
 }
 
 void CardPlayer::makeMove() {
-    waitesMove = true;
+    waitsMove = true;
     setCamera();
 }
 
@@ -115,9 +115,9 @@ Card* CardPlayer::pickCard(engine::Vec2 screenPoint) const {
 }
 
 void CardPlayer::update() {
-    if (!waitesMove || isCameraAnim || !engine::Input::pointerDown()) return;
+    if (!waitsMove || isCameraAnim || !engine::Input::pointerDown()) return;
     if (Card* card = pickCard(engine::Input::pointerPosition())) {
-        waitesMove = false;
+        waitsMove = false;
         useCard(card);
     }
 }

@@ -106,7 +106,7 @@ void CardsMode::findTableAnchors() {
 }
 
 void CardsMode::makeTurnMaterialsOwn() {
-    for (MoveChangeMaterialData& entry : moveChangeMaterialDatas) {
+    for (MoveChangeMaterialData& entry : moveChangeMaterialEntries) {
         auto privateCopy = [](engine::MeshRenderer* r, std::shared_ptr<engine::Material>& mat,
                               engine::Color& init) {
             if (!r) return;
@@ -305,7 +305,7 @@ void CardsMode::continueOrAdvance() {
 }
 
 void CardsMode::tweenTurnColors(bool isPlayerMove, bool isBothInit) {
-    for (MoveChangeMaterialData& entry : moveChangeMaterialDatas) {
+    for (MoveChangeMaterialData& entry : moveChangeMaterialEntries) {
         if (entry.playerRender && entry.playerMat) {
             const engine::Color c = isBothInit || isPlayerMove ? entry.playerInitColor : entry.moveColor;
             tw::materialColor(entry.playerRender.get(), entry.playerMat, c, kTurnColorTime)
@@ -336,14 +336,14 @@ void CardsMode::onCardUse(Card* usedCard) {
     if (const GameDealData* deal = curDealData())
         for (Card* card : cardsOf(*deal))
             if (card != usedCard) card->onOtherCardUse();
-    waitesTurnChange = true;
-    waitesTurnSkipFrames = 2;
+    waitsTurnChange = true;
+    waitsTurnSkipFrames = 2;
     turnChangeCheck();
 }
 
-void CardsMode::onTurnEnd(bool changeTrun) {
+void CardsMode::onTurnEnd(bool changeTurn) {
     if (isGameFinished) return;
-    if (changeTrun) {
+    if (changeTurn) {
         if (turnExtraMove > 0) {
             --turnExtraMove;
         } else {
@@ -358,13 +358,13 @@ bool CardsMode::isAnyArmyBusy() const {
 }
 
 void CardsMode::turnChangeCheck() {
-    if (!waitesTurnChange) return;
-    if (waitesTurnSkipFrames > 0) {
-        --waitesTurnSkipFrames;
+    if (!waitsTurnChange) return;
+    if (waitsTurnSkipFrames > 0) {
+        --waitsTurnSkipFrames;
         return;
     }
-    if (isAnyArmyBusy() || CardPlayer::IsBusy()) return;
-    waitesTurnChange = false;
+    if (isAnyArmyBusy() || CardPlayer::IsCameraMoving()) return;
+    waitsTurnChange = false;
     tw::delayedCall(this, 0.2f, [this] { onTurnEnd(true); });
 }
 
@@ -387,7 +387,7 @@ void CardsMode::remapRefs(engine::RefRemap& map) {
     map(deckCards);
     for (GameDealData& deal : deals) map(deal.cards);
     map(lastUsedCard);
-    for (MoveChangeMaterialData& entry : moveChangeMaterialDatas) {
+    for (MoveChangeMaterialData& entry : moveChangeMaterialEntries) {
         map(entry.playerRender);
         map(entry.aiRender);
     }

@@ -38,9 +38,9 @@ engine::ProcessState::Registrar resetStatics([] {
     GameController::current = nullptr;
     GameController::GameStarted = false;
     GameController::gameStartCallbacks.clear();
-    GameController::checkedRunSendLevelFisnishEvent = false;
+    GameController::checkedRunSendLevelFinishEvent = false;
     GameController::SkipMapShowThisTime = false;
-    GameController::curInterstitialEndCalback = nullptr;
+    GameController::curInterstitialEndCallback = nullptr;
     GameController::beforeInterWasTimeScale = 1.f;
     leftUnfinishedAtRunStart = -1;
 });
@@ -75,7 +75,7 @@ void reportLevelFinish(const char* result, bool isProgressInteger, int timeSecon
 
 }  // namespace
 
-bool GameController::GameFinished() {
+bool GameController::IsLevelFinished() {
     return !current || current->gameFinished;
 }
 
@@ -105,7 +105,7 @@ void GameController::start() {
 // The world map deactivates this object while it is open; a check that this stopped
 // before it could run runs once the object is back.
 void GameController::onEnable() {
-    if (hasStarted() && !checkedRunSendLevelFisnishEvent) startLeaveCheck();
+    if (hasStarted() && !checkedRunSendLevelFinishEvent) startLeaveCheck();
 }
 
 void GameController::onDestroy() {
@@ -118,7 +118,7 @@ void GameController::startLeaveCheck() {
 
 engine::Coroutine GameController::leaveCheck() {
     co_await engine::endOfFrame();
-    if (!checkedRunSendLevelFisnishEvent) {
+    if (!checkedRunSendLevelFinishEvent) {
         int pending = leftUnfinishedAtRunStart >= 0 ? leftUnfinishedAtRunStart
                                                     : StoredSettings::getInt(kNeedSendKey, 0);
         if (pending == 1) {
@@ -127,7 +127,7 @@ engine::Coroutine GameController::leaveCheck() {
             if (!GameStarted) storeNeedSend(0);
         }
     }
-    checkedRunSendLevelFisnishEvent = true;
+    checkedRunSendLevelFinishEvent = true;
 }
 
 void GameController::init() {
@@ -155,7 +155,7 @@ void GameController::StartGame() {
     // The engine has no 2D physics, so there is no 2D stepping to switch on here (nor off at
     // creation): everything physical runs in the one 3D world.
 
-    if (!checkedRunSendLevelFisnishEvent && leftUnfinishedAtRunStart < 0)
+    if (!checkedRunSendLevelFinishEvent && leftUnfinishedAtRunStart < 0)
         leftUnfinishedAtRunStart = StoredSettings::getInt(kNeedSendKey, 0);
     GameSettings::setNumLevelsStart(GameSettings::numLevelsStart() + 1);
     if (current) current->levelStartTime = engine::Time::realtimeSinceStartup();
@@ -255,19 +255,19 @@ void GameController::onFSClose() {
     restart(false);
 }
 
-bool GameController::ShowInterstitial(Callback interstitialEndCalback, const std::string& placement) {
+bool GameController::ShowInterstitial(Callback interstitialEndCallback, const std::string& placement) {
     (void)placement;
-    if (curInterstitialEndCalback) {
-        Callback waiting = std::move(curInterstitialEndCalback);
-        curInterstitialEndCalback = nullptr;
+    if (curInterstitialEndCallback) {
+        Callback waiting = std::move(curInterstitialEndCallback);
+        curInterstitialEndCallback = nullptr;
         waiting();
     }
-    curInterstitialEndCalback = std::move(interstitialEndCalback);
+    curInterstitialEndCallback = std::move(interstitialEndCallback);
     // No ad plays: the interstitial ends at once.
     engine::Time::setTimeScale(beforeInterWasTimeScale);
-    if (curInterstitialEndCalback) {
-        Callback ended = std::move(curInterstitialEndCalback);
-        curInterstitialEndCalback = nullptr;
+    if (curInterstitialEndCallback) {
+        Callback ended = std::move(curInterstitialEndCallback);
+        curInterstitialEndCallback = nullptr;
         ended();
     }
     return false;

@@ -39,10 +39,10 @@ engine::ProcessState::Registrar resetStatics([] {
     GameSettings::lastPlayedLevelDataLevels.fill(0);
     GameSettings::startLevelRepeatsInLoop = 5;
     GameSettings::numLevelsRepeatLevelBlocked = 5;
-    GameSettings::_curLevel = -1;
-    GameSettings::_numLevelsStart = -1;
-    GameSettings::_numMoney = -1;
-    GameSettings::_numKeys = -1;
+    GameSettings::cachedCurLevel = -1;
+    GameSettings::cachedNumLevelsStart = -1;
+    GameSettings::cachedMoney = -1;
+    GameSettings::cachedNumKeys = -1;
     GameSettings::inchesToCentimeters = 2.54f;
 });
 
@@ -99,22 +99,22 @@ void GameSettings::initLevel() {
         engine::GameObject* copy = engine::Object::instantiate(tmpl);
         if (auto* lo = copy->getComponent<LevelObject>()) {
             lo->isRuntime = true;
-            curLevelObject = lo;
+            chosenLevelObject = lo;
         }
         copy->setActive(true);
     }
 
     int k = chooseLevelData();
-    if (k >= 0 && k < int(levelsDatas.size())) {
+    if (k >= 0 && k < int(levelDataRecords.size())) {
         originalLevelIdx = k + 1;
-        curLevelData = levelsDatas[size_t(k)];
+        chosenLevelData = levelDataRecords[size_t(k)];
     }
-    applyTheme(curLevelObject ? curLevelObject->settingsID : -1);
+    applyTheme(chosenLevelObject ? chosenLevelObject->settingsID : -1);
     GameSounds::PlayLevelAmbience();
 }
 
 int GameSettings::chooseLevelData() {
-    const int n = int(levelsDatas.size());
+    const int n = int(levelDataRecords.size());
     if (n == 0) return -1;
     int level = std::max(1, curLevel());
     if (level <= n) {
@@ -238,16 +238,16 @@ void GameSettings::applyTheme(int settingsID) {
 }
 
 int GameSettings::curLevel() {
-    return cached(_curLevel, "Level", 1);
+    return cached(cachedCurLevel, "Level", 1);
 }
 void GameSettings::setCurLevel(int value) {
-    writeThrough(_curLevel, "Level", value);
+    writeThrough(cachedCurLevel, "Level", value);
 }
 int GameSettings::numLevelsStart() {
-    return cached(_numLevelsStart, "NumLevelsStart", 0);
+    return cached(cachedNumLevelsStart, "NumLevelsStart", 0);
 }
 void GameSettings::setNumLevelsStart(int value) {
-    writeThrough(_numLevelsStart, "NumLevelsStart", value);
+    writeThrough(cachedNumLevelsStart, "NumLevelsStart", value);
 }
 void GameSettings::addLevelComplete() {
     setCurLevel(CardOperation::saturatingAdd(curLevel(), 1));
@@ -269,18 +269,18 @@ std::string GameSettings::GetLevelStrAnalytics() {
 }
 
 std::shared_ptr<const LevelDataAsset> GameSettings::CurLevelData() {
-    return instance ? instance->curLevelData : nullptr;
+    return instance ? instance->chosenLevelData : nullptr;
 }
 
 LevelObject* GameSettings::CurLevelObject() {
-    return instance ? instance->curLevelObject.get() : nullptr;
+    return instance ? instance->chosenLevelObject.get() : nullptr;
 }
 
 int GameSettings::Money() {
-    return cached(_numMoney, "x_NumMoney", 0);
+    return cached(cachedMoney, "x_NumMoney", 0);
 }
 void GameSettings::setMoney(int value) {
-    writeThrough(_numMoney, "x_NumMoney", value);
+    writeThrough(cachedMoney, "x_NumMoney", value);
 }
 void GameSettings::AddMoney(int num) {
     setMoney(std::max(0, CardOperation::saturatingAdd(Money(), num)));
@@ -290,10 +290,10 @@ void GameSettings::RemoveMoney(int num) {
 }
 
 int GameSettings::NumKeys() {
-    return cached(_numKeys, "NumKeys", 0);
+    return cached(cachedNumKeys, "NumKeys", 0);
 }
 void GameSettings::setNumKeys(int value) {
-    writeThrough(_numKeys, "NumKeys", value);
+    writeThrough(cachedNumKeys, "NumKeys", value);
 }
 void GameSettings::AddKeys(int num) {
     setNumKeys(CardOperation::saturatingAdd(NumKeys(), num));
@@ -317,9 +317,9 @@ void GameSettings::gotoLevel(int level) {
 }
 
 std::string GameSettings::GetCurrentSettingAmbienceSoundID() {
-    if (!instance || !instance->curLevelObject) return "";
+    if (!instance || !instance->chosenLevelObject) return "";
     for (const auto& theme : instance->settingsConfig)
-        if (theme.settingID == instance->curLevelObject->settingsID) return theme.ambienceSoundID;
+        if (theme.settingID == instance->chosenLevelObject->settingsID) return theme.ambienceSoundID;
     return "";
 }
 

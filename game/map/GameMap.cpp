@@ -109,7 +109,7 @@ void GameMap::runPendingCompletion() {
 }
 
 void GameMap::update() {
-    if (GameMapsManager::IsClosing()) return;
+    if (GameMapsManager::IsMapClosing()) return;
     if (!mapCompleted && !mapHexesAreas.empty()) {
         bool isAllCompleted = true;
         for (const auto& area : mapHexesAreas)

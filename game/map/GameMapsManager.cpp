@@ -31,7 +31,7 @@ using engine::StoredSettings;
 namespace {
 engine::ProcessState::Registrar resetStatics([] {
     GameMapsManager::current = nullptr;
-    GameMapsManager::_curGameMapIdx = -1;
+    GameMapsManager::cachedCurGameMapIdx = -1;
     GameMapsManager::isMapIslandsChanging = false;
     GameMapsManager::onSceneLoadedAdded = false;
     GameMapsManager::mapScenePath.clear();
@@ -91,17 +91,17 @@ void GameMapsManager::OnGameMapComplete(GameMap* gameMap) {
 }
 
 int GameMapsManager::curGameMapIdx() {
-    if (_curGameMapIdx == -1) _curGameMapIdx = StoredSettings::getInt(kMapIdxKey, 0);
-    return _curGameMapIdx;
+    if (cachedCurGameMapIdx == -1) cachedCurGameMapIdx = StoredSettings::getInt(kMapIdxKey, 0);
+    return cachedCurGameMapIdx;
 }
 
 void GameMapsManager::setCurGameMapIdx(int value) {
-    _curGameMapIdx = value;
+    cachedCurGameMapIdx = value;
     StoredSettings::setInt(kMapIdxKey, value);
     saveSoon();
 }
 
-bool GameMapsManager::IsClosing() {
+bool GameMapsManager::IsMapClosing() {
     return current && current->isClosing;
 }
 
@@ -173,7 +173,7 @@ GameMap* GameMapsManager::createMap(int index, const engine::Vec3* localPosition
 
 void GameMapsManager::lateUpdate() {
     flushMapSaves();
-    if (isCloseWaitingForCover && !ScreenChangeOverlay::IsAcive) {
+    if (isCloseWaitingForCover && !ScreenChangeOverlay::IsActive) {
         isCloseWaitingForCover = false;
         startCloseFade();
     }
@@ -190,7 +190,7 @@ void GameMapsManager::close() {
     if (isClosing) return;
     isClosing = true;
     // An overlay still uncovering the screen would refuse the fade: close once it is gone.
-    if (ScreenChangeOverlay::IsAcive) {
+    if (ScreenChangeOverlay::IsActive) {
         isCloseWaitingForCover = true;
         return;
     }

@@ -11,7 +11,7 @@ void ResultWindow::setUpWindow() {
     gameObject()->setActive(false);
     if (auto* restart = SceneObjectHelper::getChildComponentByName<engine::Button>(
             gameObject(), GameSceneNames::kRestartBtn))
-        restart->onClick().add([this] { onRestartClick(); });
+        restart->onClick().add([this] { onActionClick(); });
 }
 
 }  // namespace game

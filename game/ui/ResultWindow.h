@@ -10,7 +10,7 @@ class ResultWindow : public engine::Cloneable<ResultWindow, FadingWindow> {
 protected:
     // Set up at creation: hide the window, hook "RestartBtn".
     void setUpWindow();
-    virtual void onRestartClick() {}
+    virtual void onActionClick() {}
 };
 
 }  // namespace game

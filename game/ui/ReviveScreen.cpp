@@ -79,7 +79,7 @@ void ReviveScreen::animateShow() {
 
     if (noThanksBtn) {
         noThanksBtn->gameObject()->setActive(false);
-        tw::delayedCall(this, delayNoThanksBtnApear, [this] {
+        tw::delayedCall(this, delayNoThanksBtnAppear, [this] {
             engine::Button* refuse = noThanksBtn.get();
             if (isGoingToHide || !refuse) return;
             refuse->gameObject()->setActive(true);
@@ -149,21 +149,21 @@ void ReviveScreen::reviveRewardedAdStart() {
     engine::Ref<ReviveScreen> self(this);
     bool isStarted = APIManager::ShowRewardedAd(
         [self] {
-            if (self) self->onReviveRewardedAddSuccess();
+            if (self) self->onReviveRewardedAdSuccess();
         },
         [self] {
-            if (self) self->onReviveRewardedAddFail();
+            if (self) self->onReviveRewardedAdFail();
         },
         "continue_play_rew");
-    if (!isStarted) onReviveRewardedAddFail();
+    if (!isStarted) onReviveRewardedAdFail();
 }
 
-void ReviveScreen::onReviveRewardedAddSuccess() {
+void ReviveScreen::onReviveRewardedAdSuccess() {
     GameController::Revive();
     animateHide();
 }
 
-void ReviveScreen::onReviveRewardedAddFail() {
+void ReviveScreen::onReviveRewardedAdFail() {
     tw::delayedCall(this, 0.3f, [this] { onCancelRevive(); });
 }
 

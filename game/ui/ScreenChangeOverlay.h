@@ -41,7 +41,7 @@ public:
         void remapRefs(engine::RefRemap& map) override;
     };
 
-    static inline bool IsAcive{false};
+    static inline bool IsActive{false};
     static inline engine::Ref<ScreenChangeOverlayFader> curFader;
     static inline Callback fadeOutEndHandler;
 

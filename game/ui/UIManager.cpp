@@ -121,7 +121,7 @@ void UIManager::updateKeys() {
     if (engine::Text* label = keysTF.get()) label->setText(std::to_string(GameSettings::NumKeys()));
 }
 
-bool UIManager::IsUIClick() {
+bool UIManager::IsHudClick() {
     return current && current->isUIClick();
 }
 
@@ -168,7 +168,7 @@ void UIManager::onIngameRestartClick() {
 }
 
 void UIManager::onIngameHomeClick() {
-    if (FadeEffectSceneLoad::IsFading() || ScreenChangeOverlay::IsAcive) return;
+    if (FadeEffectSceneLoad::IsFading() || ScreenChangeOverlay::IsActive) return;
     onGameFinished(false);
     engine::GameObject* fader = GameSettings::levelsChangeFader();
     ScreenChangeOverlay::FadeIn(

@@ -27,7 +27,7 @@ void WinScreen::awake() {
 }
 
 // On to the next level; the world map opens over it.
-void WinScreen::onRestartClick() {
+void WinScreen::onActionClick() {
     if (GameController* gc = GameController::current.get()) gc->restart(false);
 }
 

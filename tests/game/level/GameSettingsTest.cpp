@@ -27,7 +27,7 @@ protected:
         go->setActive(false);
         auto* gs = go->addComponent<GameSettings>();
         gs->CLEAR_SAVES = false;
-        for (int i = 0; i < records; ++i) gs->levelsDatas.push_back(std::make_shared<LevelDataAsset>());
+        for (int i = 0; i < records; ++i) gs->levelDataRecords.push_back(std::make_shared<LevelDataAsset>());
         gs->levelsPrefabs.push_back(levelTemplate());
         go->setActive(true);
     }
