@@ -10,6 +10,7 @@ class ResultWindow : public engine::Cloneable<ResultWindow, FadingWindow> {
 protected:
     // Set up at creation: hide the window, hook "RestartBtn".
     void setUpWindow();
+    // The window's one button ("RestartBtn"): each window says what it does.
     virtual void onActionClick() {}
 };
 
