@@ -192,7 +192,7 @@ std::optional<MapRecord> MapContent::parseMap(const std::string& jsonText, const
     def.name = root.text("name", kName, true).value_or("");
     def.background = root.color("background", false).value_or(def.background);
     def.completeNonFightHexesOnFightsComplete = root.boolean("completeNonFightHexesOnFighsComplete")
-                                                   .value_or(def.completeNonFightHexesOnFightsComplete);
+                                                    .value_or(def.completeNonFightHexesOnFightsComplete);
     if (std::optional<Object> cam = root.object("camera", true)) {
         cam->allowOnly({"position", "lookAt", "fieldOfView"});
         def.cameraPosition = cam->vec3("position", kMaxCoordinate, true).value_or(def.cameraPosition);

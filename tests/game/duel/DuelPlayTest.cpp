@@ -140,7 +140,8 @@ TEST_F(DuelTest, TheDuelObjectsWakeInOrderInABuiltScene) {
             gs->CLEAR_SAVES = false;
             gs->baseCard = library.baseCard;
             gs->levelsPrefabs.push_back(levelTemplate);
-            gs->levelDataRecords.push_back(std::make_shared<game::LevelDataAsset>(dueltest::level({"+1 +2"})));
+            gs->levelDataRecords.push_back(
+                std::make_shared<game::LevelDataAsset>(dueltest::level({"+1 +2"})));
         });
         b.step([] {
             GameObject* cam = GameObject::create("Main Camera");
