@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
 
 namespace engine {
 
@@ -57,10 +58,17 @@ public:
     uint32_t noise = 1;
     int ambienceSound = -1;
     int ambienceVoice = -1;
+    bool isResumed = false;
 
     ~AudioModule() override { closeDevice(); }
     void beforeShutdown() override { closeDevice(); }
-    void endFrame() override { update(Time::unscaledDeltaTime()); }
+    void endFrame() override {
+        if (!isResumed && device && Input::pointerUp()) {
+            isResumed = true;
+            device->resume();
+        }
+        update(Time::unscaledDeltaTime());
+    }
 
     void closeDevice() {
         if (device) device->close();

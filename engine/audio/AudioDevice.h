@@ -28,6 +28,8 @@ public:
     // Called once per frame with the frame's game time; devices without a clock of their own
     // (the file writer, the null device) play exactly this much.
     virtual void advance(float seconds) = 0;
+    // After the first tap of the player: a browser keeps a page's sound suspended until then.
+    virtual void resume() {}
 };
 
 }  // namespace engine

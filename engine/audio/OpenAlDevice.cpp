@@ -135,6 +135,22 @@ bool OpenAlDevice::isPlaying(int voice) const {
     return state == AL_PLAYING;
 }
 
+// The browser's OpenAL asks its audio context to run when the device resumes
+// (ALC_SOFT_pause_device); by the first tap the page is allowed to sound. The desktop's device
+// runs from the start.
+void OpenAlDevice::resume() {
+#ifdef __EMSCRIPTEN__
+    ALCdevice* d = asDevice(device);
+    if (!d || !alcIsExtensionPresent(d, "ALC_SOFT_pause_device")) return;
+    using DeviceCall = void (*)(ALCdevice*);
+    auto pause = reinterpret_cast<DeviceCall>(alcGetProcAddress(d, "alcDevicePauseSOFT"));
+    auto resume = reinterpret_cast<DeviceCall>(alcGetProcAddress(d, "alcDeviceResumeSOFT"));
+    if (!pause || !resume) return;
+    pause(d);
+    resume(d);
+#endif
+}
+
 void OpenAlDevice::setListenerGain(float gain) {
     if (context) alListenerf(AL_GAIN, gain);
 }

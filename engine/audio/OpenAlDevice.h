@@ -25,6 +25,7 @@ public:
     void setListenerGain(float gain) override;
     // The device plays on its own clock.
     void advance(float) override {}
+    void resume() override;
 
 private:
     void* device = nullptr;

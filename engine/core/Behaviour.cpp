@@ -7,7 +7,8 @@
 
 namespace engine {
 
-Behaviour::Behaviour(const Behaviour& o) : Component(o), ticks(o.ticks), isEnabled(o.isEnabled) {}
+Behaviour::Behaviour(const Behaviour& o)
+    : Component(o), ticks(o.ticks), isEnabled(o.isEnabled), unusedHooks(o.unusedHooks) {}
 
 Behaviour::~Behaviour() {
     if (Runtime::exists()) {

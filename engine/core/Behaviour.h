@@ -27,16 +27,19 @@ public:
     void stopAllCoroutines();
 
     bool hasStarted() const { return started; }
+    Behaviour* asBehaviour() override { return this; }
 
 protected:
     // Engine components that need none of the per-frame hooks set this to false in
     // their constructor, so the frame loop does not visit them.
     bool ticks = true;
 
+    // The base hooks note that they ran: a behaviour that does not override one leaves the
+    // frame loop's list for it after its first call.
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    virtual void fixedUpdate() { unusedHooks |= kFixedUpdateHook; }
+    virtual void update() { unusedHooks |= kUpdateHook; }
+    virtual void lateUpdate() { unusedHooks |= kLateUpdateHook; }
     virtual void onCollisionEnter(const Collision&) {}
 
     bool isSwitchedOn() const override { return isEnabled; }
@@ -45,9 +48,15 @@ private:
     friend class Runtime;
     friend class GameObject;
     friend class CollisionDispatch;
+    static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+
     bool isEnabled = true;
     bool started = false;
-    int32_t tickIndex = -1;
+    // In the frame loop's lists: started, and enabled on an active object.
+    bool isTicking = false;
+    uint8_t unusedHooks = 0;
+    // Place in the frame loop's order (the order behaviours were added in); 0: never ticks.
+    uint64_t tickOrder = 0;
     // Place in the start queue, -1 when not waiting to start.
     int32_t startIndex = -1;
 };

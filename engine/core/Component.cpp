@@ -34,7 +34,7 @@ void Component::runDisable() {
 void Component::runDestroyHooks() {
     if (destroyHooksRun) return;
     destroyHooksRun = true;
-    if (auto* b = dynamic_cast<Behaviour*>(this)) b->stopAllCoroutines();
+    if (auto* b = asBehaviour()) b->stopAllCoroutines();
     runDisable();
     if (awakened) onDestroy();
 }

@@ -11,6 +11,7 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class Behaviour;
 
 class Component : public Object {
 public:
@@ -34,6 +35,8 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
 
     bool isAwakened() const { return awakened; }
+    // This component as a Behaviour, or null.
+    virtual Behaviour* asBehaviour() { return nullptr; }
 
 protected:
     virtual void awake() {}

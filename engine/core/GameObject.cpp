@@ -63,7 +63,8 @@ void GameObject::attachComponent(std::unique_ptr<Component> c) {
         ownTransform = t;
     }
     componentList.push_back(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) Runtime::get().registerBehaviour(b);
+    ++structureCount;
+    if (auto* b = raw->asBehaviour()) Runtime::get().registerBehaviour(b);
     if (isLive() && isHierarchyActive) activateComponent(componentList.size() - 1);
 }
 
@@ -72,6 +73,7 @@ void GameObject::removeComponent(Component* c) {
         if (it->get() == c) {
             std::unique_ptr<Component> holder = std::move(*it);
             componentList.erase(it);
+            ++structureCount;
             return;
         }
     }
@@ -175,7 +177,7 @@ void GameObject::deactivateComponents() {
     for (size_t i = 0; i < componentList.size(); ++i) {
         if (isHierarchyActive) return;
         Component* c = componentList[i].get();
-        if (auto* b = dynamic_cast<Behaviour*>(c)) b->stopAllCoroutines();
+        if (auto* b = c->asBehaviour()) b->stopAllCoroutines();
         c->runDisable();
     }
 }

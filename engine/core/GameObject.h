@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 
@@ -53,7 +54,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : componentList)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>::from(c.get())) return t;
         return nullptr;
     }
     // The T this object has, else a new one.
@@ -66,7 +67,7 @@ public:
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : componentList)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>::from(c.get())) out.push_back(t);
         return out;
     }
     // Depth first from this object; inactive objects only when asked.
@@ -91,7 +92,7 @@ public:
     void forEachComponentInChildren(bool includeInactive, F&& f) const {
         visitHierarchy(includeInactive, [&](const GameObject* go) {
             for (const auto& c : go->componentList)
-                if (auto* t = dynamic_cast<T*>(c.get())) f(t);
+                if (auto* t = ComponentCast<T>::from(c.get())) f(t);
             return true;
         });
     }
@@ -122,6 +123,10 @@ public:
         }
         return nullptr;
     }
+
+    // Increases whenever a component is added or removed or an object changes parents, anywhere:
+    // lists of components gathered from a hierarchy stay valid while it stays the same.
+    static uint64_t structureVersion() { return structureCount; }
 
     // Whether this object's scene runs hooks (false while a scene is being built and for
     // templates held by the asset library).
@@ -164,6 +169,8 @@ private:
     bool visitImpl(bool includeInactive, F& f) const;
 
     static std::vector<GameObject*> allLiveRoots();
+
+    static inline uint64_t structureCount = 0;
 
     std::string objectName;
     std::string objectTag = "Untagged";

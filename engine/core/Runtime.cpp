@@ -124,18 +124,64 @@ void Runtime::onSceneActivated() {
 }
 
 void Runtime::registerBehaviour(Behaviour* b) {
-    if (!b->ticks || b->tickIndex >= 0) return;
-    b->tickIndex = int32_t(ticking.size());
-    ticking.push_back(b);
+    if (!b->ticks || b->tickOrder != 0) return;
+    b->tickOrder = ++nextTickOrder;
 }
 
 void Runtime::unregisterBehaviour(Behaviour* b) {
-    if (b->tickIndex >= 0 && size_t(b->tickIndex) < ticking.size() && ticking[size_t(b->tickIndex)] == b) {
-        ticking[size_t(b->tickIndex)] = nullptr;
-        ++tickHoles;
-    }
-    b->tickIndex = -1;
+    if (starting == b) starting = nullptr;
+    leaveTicks(b);
+    b->tickOrder = 0;
     dequeueStart(b);
+}
+
+namespace {
+constexpr uint8_t hookBit(int hook) {
+    return uint8_t(1u << hook);
+}
+}  // namespace
+
+void Runtime::joinTicks(Behaviour* b) {
+    if (b->isTicking || b->tickOrder == 0) return;
+    b->isTicking = true;
+    for (int h = 0; h < kHookCount; ++h)
+        if (!(b->unusedHooks & hookBit(h))) insertTick(Hook(h), b);
+}
+
+void Runtime::leaveTicks(Behaviour* b) {
+    if (!b->isTicking) return;
+    b->isTicking = false;
+    for (int h = 0; h < kHookCount; ++h)
+        if (!(b->unusedHooks & hookBit(h))) removeTick(Hook(h), b);
+}
+
+void Runtime::insertTick(Hook hook, Behaviour* b) {
+    std::vector<TickEntry>& e = tickLists[hook].entries;
+    if (e.empty() || e.back().order < b->tickOrder) {
+        e.push_back({b->tickOrder, b});
+        return;
+    }
+    auto it = std::lower_bound(e.begin(), e.end(), b->tickOrder,
+                               [](const TickEntry& t, uint64_t order) { return t.order < order; });
+    if (it != e.end() && it->order == b->tickOrder) {
+        // Its own hole from when it left.
+        it->behaviour = b;
+        --tickLists[hook].holes;
+        return;
+    }
+    size_t at = size_t(it - e.begin());
+    e.insert(it, {b->tickOrder, b});
+    // A walk of this list goes on with the same member; one joining behind it is still visited.
+    if (passHook == hook && at <= passCursor) ++passCursor;
+}
+
+void Runtime::removeTick(Hook hook, const Behaviour* b) {
+    std::vector<TickEntry>& e = tickLists[hook].entries;
+    auto it = std::lower_bound(e.begin(), e.end(), b->tickOrder,
+                               [](const TickEntry& t, uint64_t order) { return t.order < order; });
+    if (it == e.end() || it->behaviour != b) return;
+    it->behaviour = nullptr;
+    ++tickLists[hook].holes;
 }
 
 void Runtime::queueStart(Behaviour* b) {
@@ -145,7 +191,13 @@ void Runtime::queueStart(Behaviour* b) {
 }
 
 void Runtime::onComponentEnabled(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) queueStart(b);
+    Behaviour* b = c->asBehaviour();
+    if (!b) return;
+    if (b->started) {
+        joinTicks(b);
+    } else {
+        queueStart(b);
+    }
 }
 
 void Runtime::dequeueStart(Behaviour* b) {
@@ -156,7 +208,10 @@ void Runtime::dequeueStart(Behaviour* b) {
 }
 
 void Runtime::onComponentDisabled(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) dequeueStart(b);
+    Behaviour* b = c->asBehaviour();
+    if (!b) return;
+    dequeueStart(b);
+    leaveTicks(b);
 }
 
 void Runtime::queueDestroy(Object* obj) {
@@ -206,11 +261,23 @@ void Runtime::advanceClock() {
 }
 
 template <class F>
-void Runtime::forEachTicking(F&& f) {
-    for (size_t i = 0; i < ticking.size(); ++i) {
-        Behaviour* b = ticking[i];
-        if (b && b->started && b->isEnabled && b->gameObject()->activeInHierarchy()) f(b);
+void Runtime::runHook(Hook hook, F&& f) {
+    std::vector<TickEntry>& e = tickLists[hook].entries;
+    const uint8_t bit = hookBit(hook);
+    passHook = hook;
+    // By index: hooks may add members (insertTick() keeps the cursor on the same one).
+    for (passCursor = 0; passCursor < e.size(); ++passCursor) {
+        Behaviour* b = e[passCursor].behaviour;
+        if (!b || !b->started || !b->isEnabled || !b->gameObject()->activeInHierarchy()) continue;
+        f(b);
+        // Still there (not destroyed or switched off by its hook) and found not to use it.
+        TickEntry& t = e[passCursor];
+        if (t.behaviour == b && (b->unusedHooks & bit)) {
+            t.behaviour = nullptr;
+            ++tickLists[hook].holes;
+        }
     }
+    passHook = kHookCount;
 }
 
 void Runtime::runStarts() {
@@ -229,7 +296,11 @@ void Runtime::runStarts() {
         startQueue[i] = nullptr;
         b->startIndex = -1;
         b->started = true;
+        starting = b;
         b->start();
+        // Unless start() switched it off or destroyed it.
+        if (starting && b->enableCalled && !b->destroyHooksRun) joinTicks(b);
+        starting = nullptr;
     }
     size_t w = 0;
     for (size_t r = 0; r < startQueue.size(); ++r) {
@@ -249,7 +320,7 @@ void Runtime::runFixedSteps() {
         ++steps;
         clk.fixedTime += fdt;
         clk.inFixedStep = true;
-        forEachTicking([](Behaviour* b) { b->fixedUpdate(); });
+        runHook(kFixedUpdate, [](Behaviour* b) { b->fixedUpdate(); });
         for (size_t m = 0; m < modules.size(); ++m) modules[m].instance->fixedStep(float(fdt));
         clk.inFixedStep = false;
     }
@@ -268,15 +339,11 @@ void Runtime::runDeferredDestroys() {
 }
 
 void Runtime::compactTicks() {
-    if (tickHoles == 0) return;
-    size_t w = 0;
-    for (size_t r = 0; r < ticking.size(); ++r) {
-        if (!ticking[r]) continue;
-        ticking[r]->tickIndex = int32_t(w);
-        ticking[w++] = ticking[r];
+    for (TickList& list : tickLists) {
+        if (list.holes == 0) continue;
+        std::erase_if(list.entries, [](const TickEntry& t) { return t.behaviour == nullptr; });
+        list.holes = 0;
     }
-    ticking.resize(w);
-    tickHoles = 0;
 }
 
 void Runtime::frame() {
@@ -286,12 +353,12 @@ void Runtime::frame() {
     Input::beginFrame();
     runStarts();
     runFixedSteps();
-    forEachTicking([](Behaviour* b) { b->update(); });
+    runHook(kUpdate, [](Behaviour* b) { b->update(); });
     scheduler->resumeFrameWaits();
     for (size_t m = 0; m < modules.size(); ++m)
         modules[m].instance->animate(clk.deltaTime, clk.unscaledDeltaTime);
     SceneManager::advanceAsyncOperations();
-    forEachTicking([](Behaviour* b) { b->lateUpdate(); });
+    runHook(kLateUpdate, [](Behaviour* b) { b->lateUpdate(); });
     for (size_t m = 0; m < modules.size(); ++m) modules[m].instance->render();
     scheduler->resumeEndOfFrame();
     runDeferredDestroys();

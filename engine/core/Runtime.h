@@ -104,8 +104,8 @@ public:
     void unregisterBehaviour(Behaviour* b);
     void queueStart(Behaviour* b);
     void dequeueStart(Behaviour* b);
-    // Only behaviours that are active and enabled wait in the start queue: a hidden soldier
-    // costs the start step nothing.
+    // Only behaviours that are active and enabled wait in the start queue or tick: a hidden
+    // soldier costs the frame loop nothing.
     void onComponentEnabled(Component* c);
     void onComponentDisabled(Component* c);
     void queueDestroy(Object* obj);
@@ -129,11 +129,29 @@ private:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
+    // The behaviours that get one hook each frame or step, in tick order, with holes where
+    // members left (closed at the end of the frame).
+    struct TickEntry {
+        uint64_t order;
+        Behaviour* behaviour;
+    };
+    struct TickList {
+        std::vector<TickEntry> entries;
+        size_t holes = 0;
+    };
+    enum Hook { kFixedUpdate, kUpdate, kLateUpdate, kHookCount };
+
     void advanceClock();
     void runStarts();
     void runFixedSteps();
+    // Calls `f` on every member of the hook's list that is started, enabled and active.
     template <class F>
-    void forEachTicking(F&& f);
+    void runHook(Hook hook, F&& f);
+    // Enters or leaves the lists of the hooks the behaviour uses.
+    void joinTicks(Behaviour* b);
+    void leaveTicks(Behaviour* b);
+    void insertTick(Hook hook, Behaviour* b);
+    void removeTick(Hook hook, const Behaviour* b);
     void runDeferredDestroys();
     void compactTicks();
     void teardown();
@@ -146,8 +164,13 @@ private:
     RuntimeConfig cfg;
     Clock clk;
     std::vector<ModuleEntry> modules;
-    std::vector<Behaviour*> ticking;
-    size_t tickHoles = 0;
+    TickList tickLists[kHookCount];
+    uint64_t nextTickOrder = 0;
+    // The hook whose list is being walked (kHookCount: none) and the walk's position in it.
+    Hook passHook = kHookCount;
+    size_t passCursor = 0;
+    // The behaviour whose start() runs; cleared if it is destroyed meanwhile.
+    Behaviour* starting = nullptr;
     std::vector<Behaviour*> startQueue;
     std::vector<Ref<Object>> destroyQueue;
     std::unique_ptr<CoroutineScheduler> scheduler;

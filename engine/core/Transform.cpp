@@ -13,8 +13,9 @@ Transform::~Transform() {
     children.clear();
 }
 
-void Transform::markDirty() {
+void Transform::markDirty(bool isPoseChange) {
     ++version;
+    if (isPoseChange) ++poseVer;
     if (worldDirty) {
         // Already dirty: so are all children (cleaning a child cleans its parents first).
         return;
@@ -47,7 +48,7 @@ void Transform::setLocalRotation(const Quat& q) {
 }
 void Transform::setLocalScale(const Vec3& s) {
     localScl = s;
-    markDirty();
+    markDirty(false);
 }
 void Transform::setLocalPositionAndRotation(const Vec3& p, const Quat& q) {
     localPos = p;
@@ -158,6 +159,7 @@ bool Transform::isChildOf(const Transform* other) const {
 void Transform::adoptChild(std::unique_ptr<GameObject> child, int index) {
     child->ownTransform->parentTransform = this;
     child->ownTransform->markDirty();
+    ++GameObject::structureCount;
     if (index < 0 || index >= childCount()) {
         children.push_back(std::move(child));
     } else {
@@ -172,6 +174,7 @@ std::unique_ptr<GameObject> Transform::releaseChild(GameObject* child) {
             children.erase(it);
             out->ownTransform->parentTransform = nullptr;
             out->ownTransform->markDirty();
+            ++GameObject::structureCount;
             return out;
         }
     }

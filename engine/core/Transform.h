@@ -81,6 +81,9 @@ public:
 
     // Increases whenever the world pose of this transform changes (also through a parent).
     uint32_t changeVersion() const { return version; }
+    // Increases whenever the world position or rotation changes: like changeVersion(), but not
+    // for a change of this object's own scale alone.
+    uint32_t poseVersion() const { return poseVer; }
 
 private:
     friend class GameObject;
@@ -88,7 +91,8 @@ private:
     friend class SceneManager;
     friend class Runtime;
 
-    void markDirty();
+    // A change of this object's own scale leaves its own position and rotation as they were.
+    void markDirty(bool isPoseChange = true);
     void updateWorld() const;
     // Takes ownership of `child` at `index` (end when out of range).
     void adoptChild(std::unique_ptr<GameObject> child, int index = -1);
@@ -102,6 +106,7 @@ private:
     mutable Quat worldRot = math::identity();
     mutable bool worldDirty = true;
     uint32_t version = 1;
+    uint32_t poseVer = 1;
 
     Transform* parentTransform = nullptr;
     std::vector<std::unique_ptr<GameObject>> children;

@@ -28,7 +28,7 @@ void CollisionDispatch::send(GameObject& target, const Collision& collision) {
     std::vector<Ref<Behaviour>> receivers = std::move(spareReceivers);
     receivers.clear();
     for (const auto& c : target.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+        if (auto* b = c->asBehaviour()) receivers.emplace_back(b);
     Ref<GameObject> guard(&target);
     for (const Ref<Behaviour>& ref : receivers) {
         if (!guard || !target.activeInHierarchy() || target.isDestroying()) break;

@@ -117,7 +117,8 @@ bool PhysicsBody::updateShapes(const Vec3& scale) {
     p.geometry = g;
     p.shape = shape;
     offset = g.center;
-    if (rigidbody) applyRigidbodySettings();
+    // Only a dynamic body's mass properties depend on its shape.
+    if (isDynamicBody) applyRigidbodySettings();
     return true;
 }
 
@@ -128,6 +129,7 @@ void PhysicsBody::rebuild() {
     isTriggerBody = !rigidbody && partList.size() == 1 && partList[0].collider->isTrigger();
 
     syncedScale = transform->lossyScale();
+    isShapeStale = false;
     // Shapes replaced here are released once the object no longer points at them.
     for (Part& p : partList) {
         ColliderGeometry g = p.collider->geometry(syncedScale);
@@ -169,6 +171,7 @@ void PhysicsBody::rebuild() {
     lastPose = pose;
     lastRotation = transform->rotation();
     syncedVersion = transform->changeVersion();
+    syncedPoseVersion = transform->poseVersion();
     if (rigidbody) {
         applyRigidbodySettings();
     } else {
@@ -192,8 +195,9 @@ void PhysicsBody::enterBullet() {
             rb->forceActivationState(ACTIVE_TAG);
             rb->activate(true);
         } else {
-            // The game moves kinematic bodies; a sleeping one would stop reporting contacts.
-            rb->forceActivationState(DISABLE_DEACTIVATION);
+            // Awake for its first step, so that Bullet notes it at rest; then it sleeps until
+            // it moves (afterStep()). Contacts with a dynamic body go on while it sleeps.
+            wake();
         }
     } else {
         world.addCollisionObject(collisionObject, group, mask);
@@ -244,12 +248,29 @@ bool PhysicsBody::sync() {
     uint32_t version = transform->changeVersion();
     if (version == syncedVersion) return true;
     syncedVersion = version;
+    bool isPoseChanged = transform->poseVersion() != syncedPoseVersion;
+    bool isShapeChanged = false;
+    syncedPoseVersion = transform->poseVersion();
     Vec3 scale = transform->lossyScale();
     if (scale != syncedScale) {
         syncedScale = scale;
-        if (!updateShapes(scale)) return false;
+        if (isKinematic()) {
+            // A breathing soldier changes its scale every frame: the shape waits until it matters.
+            isShapeStale = true;
+        } else {
+            if (!updateShapes(scale)) return false;
+            isShapeChanged = true;
+        }
     }
+    if (!isPoseChanged && !isShapeChanged) return true;
     btTransform pose = poseFromTransform();
+    // Set to where it already was: a resting body stays at rest (and asleep).
+    if (!isDynamicBody && !isShapeChanged && pose == lastPose) return true;
+    pushPose(pose);
+    return true;
+}
+
+void PhysicsBody::pushPose(const btTransform& pose) {
     lastPose = pose;
     lastRotation = transform->rotation();
     collisionObject->setWorldTransform(pose);
@@ -257,14 +278,52 @@ bool PhysicsBody::sync() {
         // The game moved a simulated body: a teleport.
         collisionObject->setInterpolationWorldTransform(pose);
         collisionObject->activate(true);
+    } else if (rigidbody) {
+        // A kinematic body keeps its previous interpolation pose: Bullet derives its velocity
+        // from it.
+        wake();
     }
-    // A kinematic body keeps its previous interpolation pose: Bullet derives its velocity from it.
     if (isEntered) world.updateSingleAabb(collisionObject);
+}
+
+bool PhysicsBody::refreshShape() {
+    if (!isShapeStale) return true;
+    isShapeStale = false;
+    if (!updateShapes(syncedScale)) return false;
+    btTransform pose = poseFromTransform();
+    // The centre moved with the scale, which is no motion of the body: the interpolation pose
+    // moves along, so the velocity Bullet derives stays that of the transform.
+    btTransform from = collisionObject->getInterpolationWorldTransform();
+    from.setOrigin(from.getOrigin() + (pose.getOrigin() - lastPose.getOrigin()));
+    collisionObject->setInterpolationWorldTransform(from);
+    pushPose(pose);
     return true;
 }
 
+void PhysicsBody::wake() {
+    isMoved = true;
+    collisionObject->setDeactivationTime(0.f);
+    if (!collisionObject->isActive()) collisionObject->forceActivationState(ACTIVE_TAG);
+}
+
+void PhysicsBody::afterStep() {
+    if (isDynamicBody) {
+        writeBack();
+        return;
+    }
+    if (!rigidbody || !isEntered) return;
+    if (isMoved) {
+        // Bullet may have put it to sleep while the game moves it slowly.
+        isMoved = false;
+        if (!collisionObject->isActive()) collisionObject->forceActivationState(ACTIVE_TAG);
+    } else if (collisionObject->isActive()) {
+        // This step found it at rest, so its velocity is zero: nothing to step until it moves.
+        collisionObject->forceActivationState(ISLAND_SLEEPING);
+    }
+}
+
 void PhysicsBody::writeBack() {
-    if (!isDynamicBody || !collisionObject->isActive()) return;
+    if (!collisionObject->isActive()) return;
     const btTransform& pose = collisionObject->getWorldTransform();
     bool isTurned = !(pose.getBasis() == lastPose.getBasis());
     if (!isTurned && pose.getOrigin() == lastPose.getOrigin()) return;
@@ -278,6 +337,7 @@ void PhysicsBody::writeBack() {
         transform->setPosition(p);
     }
     syncedVersion = transform->changeVersion();
+    syncedPoseVersion = transform->poseVersion();
 }
 
 Vec3 PhysicsBody::objectPosition() const {

@@ -92,6 +92,10 @@ public:
     bool isQueued = false;
     // Dynamic bodies: the velocity they had going into the current step.
     Vec3 velocityIntoStep{0.f};
+    // Kinematic bodies: the scale changed and the shape has not caught up yet (see sync()).
+    bool isShapeStale = false;
+    // In the world's list of stale shapes.
+    bool isListedStale = false;
 
     void attach(Collider& collider, uint32_t serial);
     // The collider's shape stays alive until the next rebuild, since Bullet may still use it.
@@ -102,15 +106,25 @@ public:
     // transform's pose and (re-)enters Bullet, which refreshes its filtering and pairs.
     void rebuild();
     // Pushes a changed transform pose (and scale) to Bullet. Returns false when the change
-    // needs a rebuild instead.
+    // needs a rebuild instead. A kinematic body's new scale only marks its shape stale: contacts
+    // need a dynamic body, so the shape catches up in refreshShape() once one is in the world
+    // or a query asks.
     bool sync();
-    // Dynamic bodies: the simulated pose goes back to the transform.
-    void writeBack();
+    // A stale shape takes the synced scale. Returns false when the change needs a rebuild.
+    bool refreshShape();
+    // After a step: dynamic bodies write their simulated pose back to the transform; kinematic
+    // ones that did not move during the step go to sleep, and wake when their pose changes.
+    void afterStep();
+    // A kinematic body stays awake through the next step (its velocity is recomputed there).
+    void wake();
     // Mass, kinematic state, damping, constraints and gravity from the Rigidbody.
     void applyRigidbodySettings();
 
     bool isInBullet() const { return isEntered; }
     bool isDynamic() const { return isDynamicBody; }
+    bool isKinematic() const { return rigidbody && !isDynamicBody; }
+    // A kinematic body in the world that Bullet steps (it moved lately).
+    bool isAwakeKinematic() const { return isEntered && isKinematic() && collisionObject->isActive(); }
     bool isTrigger() const { return isTriggerBody; }
     uint32_t layerBit() const { return Layers::isValid(layerValue) ? 1u << layerValue : 0u; }
 
@@ -134,6 +148,10 @@ private:
     btTransform partTransform(int part) const;
     void enterBullet();
     void leaveBullet();
+    // Puts `pose` in Bullet and refreshes the bounds; a kinematic body wakes.
+    void pushPose(const btTransform& pose);
+    // Dynamic bodies: the simulated pose goes back to the transform.
+    void writeBack();
     // Rebuilds part shapes whose geometry changed under `scale`; false when a compound changed.
     bool updateShapes(const Vec3& scale);
 
@@ -151,7 +169,10 @@ private:
     // A single part's center: the Bullet pose sits there, so a body turns about its shape.
     Vec3 offset{0.f};
     uint32_t syncedVersion = 0;
+    uint32_t syncedPoseVersion = 0;
     Vec3 syncedScale{1.f};
+    // Kinematic: the pose changed since the last step.
+    bool isMoved = false;
     // The last pose pushed or written back, and its rotation as the transform has it.
     btTransform lastPose;
     Quat lastRotation = math::identity();

@@ -37,6 +37,39 @@ struct Dispatcher : btCollisionDispatcher {
     }
 };
 
+// The same rule for the broadphase: such pairs are never even listed, so a standing crowd keeps
+// no pairs between its members. A body that turns dynamic re-enters the world, which lists its
+// pairs afresh.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+        auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+        return !(oa->isStaticOrKinematicObject() && ob->isStaticOrKinematicObject());
+    }
+};
+
+// Solves the dynamic bodies only. With islands unsplit Bullet hands the solver every object of
+// the world, and it would set up a solver body for each kinematic one every step; the bodies
+// that contacts name are set up on demand anyway (Bullet resets their companion ids after each
+// solve), so the result is the same.
+struct Solver : btSequentialImpulseConstraintSolver {
+    btAlignedObjectArray<btCollisionObject*> moving;
+
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                        const btContactSolverInfo& info, btIDebugDraw* drawer, btDispatcher* dispatcher) override {
+        moving.resize(0);
+        for (int i = 0; i < numBodies; ++i)
+            if (!bodies[i]->isStaticOrKinematicObject()) moving.push_back(bodies[i]);
+        return btSequentialImpulseConstraintSolver::solveGroup(moving.size() ? &moving[0] : nullptr, moving.size(),
+                                                               manifolds, numManifolds, constraints,
+                                                               numConstraints, info, drawer, dispatcher);
+    }
+};
+
 // Rays test the layer mask only (not the collision matrix: a ray belongs to no layer).
 struct RayQuery : btCollisionWorld::RayResultCallback {
     struct Found {
@@ -109,6 +142,7 @@ public:
     }
 
     bool contains(uint64_t key) const { return !slots.empty() && findConst(key).key == key; }
+    bool isEmpty() const { return count == 0; }
 
 private:
     struct Slot {
@@ -182,7 +216,8 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    PairFilter pairFilter;
+    Solver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     detail::ShapeCache shapes;
     PhysicsBody::ObjectPool objects;
@@ -200,7 +235,12 @@ struct PhysicsWorld::Impl {
     std::vector<ContactPoint> spareContacts;
     std::vector<Collider*> spareColliders;
 
+    // Counted by the last syncAll().
+    int dynamicCount = 0;
+    int awakeKinematicCount = 0;
+
     Impl() {
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
         spareContacts.reserve(8);
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
         // Static bodies update their own bounds when moved.
@@ -250,18 +290,36 @@ struct PhysicsWorld::Impl {
         queue.clear();
     }
 
-    void syncAll(bool recordVelocities) {
+    // With `isExact`, stale kinematic shapes catch up whatever else is in the world.
+    void syncAll(bool recordVelocities, bool isExact) {
         flush();
+        int dynamic = 0, awake = 0;
+        bool isAnyStale = false;
         for (PhysicsBody* ptr : bodies) {
             PhysicsBody& b = *ptr;
             if (!b.sync()) b.rebuild();
-            if (recordVelocities && b.isDynamic())
-                b.velocityIntoStep = fromBullet(b.rigid()->getLinearVelocity());
+            isAnyStale = isAnyStale || b.isShapeStale;
+            if (b.isDynamic()) {
+                dynamic += b.isInBullet() ? 1 : 0;
+                if (recordVelocities) b.velocityIntoStep = fromBullet(b.rigid()->getLinearVelocity());
+            } else {
+                awake += b.isAwakeKinematic() ? 1 : 0;
+            }
         }
+        // Only a dynamic body can touch a kinematic one, and only queries look at shapes.
+        if (isAnyStale && (dynamic > 0 || isExact)) {
+            for (PhysicsBody* b : bodies) {
+                if (!b->isShapeStale) continue;
+                if (!b->refreshShape()) b->rebuild();
+                awake += b->isAwakeKinematic() ? 1 : 0;
+            }
+        }
+        dynamicCount = dynamic;
+        awakeKinematicCount = awake;
     }
 
     void prepareQuery() {
-        syncAll(false);
+        syncAll(false, true);
         if (isBroadphaseStale) {
             world.updateAabbs();
             isBroadphaseStale = false;
@@ -419,9 +477,13 @@ PhysicsWorld& PhysicsWorld::get() {
 
 void PhysicsWorld::fixedStep(float dt) {
     Impl& w = *impl;
-    w.syncAll(true);
+    w.syncAll(true, false);
+    // Nothing dynamic and every kinematic body asleep: a step would change nothing.
+    if (w.dynamicCount == 0 && w.awakeKinematicCount == 0 && w.dispatcher.getNumManifolds() == 0 &&
+        w.touching.isEmpty())
+        return;
     w.world.stepSimulation(dt, 0, dt);
-    for (PhysicsBody* b : w.bodies) b->writeBack();
+    for (PhysicsBody* b : w.bodies) b->afterStep();
     w.isBroadphaseStale = true;
     // Taken for the step: a step run from a handler finds the spare empty and builds its own.
     BegunContacts begun = std::move(w.spareBegun);
@@ -464,7 +526,7 @@ void PhysicsWorld::syncTransforms() {
 }
 
 int PhysicsWorld::objectCount() {
-    impl->syncAll(false);
+    impl->syncAll(false, true);
     return impl->world.getNumCollisionObjects();
 }
 
@@ -495,7 +557,7 @@ void PhysicsWorld::addRigidbody(Rigidbody& rb) {
     }
     PhysicsBody* b = impl->create(*go, &rb);
     for (const auto& component : go->components()) {
-        auto* c = dynamic_cast<Collider*>(component.get());
+        auto* c = ComponentCast<Collider>::from(component.get());
         if (!c || !c->body || c->isTrigger()) continue;
         PhysicsBody* old = c->body;
         old->detach(*c);
@@ -528,7 +590,7 @@ void PhysicsWorld::invalidate(PhysicsBody& body) {
 
 void PhysicsWorld::prepareSingle(PhysicsBody& body) {
     impl->flush();
-    if (!body.sync()) body.rebuild();
+    if (!body.sync() || !body.refreshShape()) body.rebuild();
 }
 
 }  // namespace engine

@@ -105,7 +105,7 @@ void Rigidbody::setVelocity(const Vec3& value) {
         return;
     }
     body->rigid()->setLinearVelocity(toBullet(v));
-    if (!isKinematicBody) body->rigid()->activate();
+    wakeBody();
 }
 
 Vec3 Rigidbody::angularVelocity() const {
@@ -119,7 +119,7 @@ void Rigidbody::setAngularVelocity(const Vec3& value) {
         return;
     }
     body->rigid()->setAngularVelocity(toBullet(v));
-    if (!isKinematicBody) body->rigid()->activate();
+    wakeBody();
 }
 
 void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
@@ -157,7 +157,22 @@ bool Rigidbody::isSleeping() const {
 }
 
 void Rigidbody::wakeUp() {
-    if (body && !isKinematicBody) body->rigid()->activate(true);
+    if (!body) return;
+    if (body->isKinematic()) {
+        body->wake();
+    } else {
+        body->rigid()->activate(true);
+    }
+}
+
+void Rigidbody::wakeBody() {
+    // A kinematic body's velocity is what the next step derives from its motion, so that step
+    // has to run for it.
+    if (body->isKinematic()) {
+        body->wake();
+    } else {
+        body->rigid()->activate();
+    }
 }
 
 }  // namespace engine

@@ -100,6 +100,8 @@ private:
     friend class detail::PhysicsBody;
 
     Vec3 frozenMask(bool rotation) const;
+    // After the game set a velocity.
+    void wakeBody();
 
     float massValue = 1.f;
     float dragValue = 0.f;

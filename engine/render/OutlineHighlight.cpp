@@ -17,14 +17,17 @@ const std::vector<OutlineHighlight*>& OutlineHighlight::allOutlines() {
 }
 
 void OutlineHighlight::refresh() {
+    uint64_t version = GameObject::structureVersion();
+    if (collectedVersion == version && collectedVersion != 0) return;
+    collectedVersion = version;
     outlined.clear();
     if (!gameObject()) return;
-    for (MeshRenderer* r : gameObject()->getComponentsInChildren<MeshRenderer>(true))
-        outlined.emplace_back(r);
+    gameObject()->forEachComponentInChildren<MeshRenderer>(true, [&](MeshRenderer* r) { outlined.emplace_back(r); });
 }
 
 void OutlineHighlight::onEnable() {
     enabledOutlines.add(this, registrySlot);
+    collectedVersion = 0;
     refresh();
 }
 

@@ -1,6 +1,7 @@
 // OutlineHighlight: draws a coloured outline around the union of the mesh renderers below
 // its object (itself included), so that a group of tiles reads as one highlighted area.
-// The renderers are collected when it is enabled and again at every refresh(); the window
+// The renderers are collected when it is enabled, and again at a refresh() once components or
+// children anywhere have come or gone since (GameObject::structureVersion()); the window
 // backend draws the outline over the scene, `width` screen pixels wide.
 #pragma once
 
@@ -27,7 +28,7 @@ public:
     float width = 6.f;
 
     // Collects again the mesh renderers below the object, inactive ones included (they
-    // are drawn only while active and enabled).
+    // are drawn only while active and enabled), unless nothing could have changed them.
     void refresh();
     const std::vector<Ref<MeshRenderer>>& renderers() const { return outlined; }
 
@@ -40,6 +41,8 @@ private:
     // Its place among the enabled ones.
     RegistrySlot registrySlot;
     std::vector<Ref<MeshRenderer>> outlined;
+    // GameObject::structureVersion() when `outlined` was gathered; 0: never (or a copy).
+    uint64_t collectedVersion = 0;
 };
 
 }  // namespace engine

@@ -219,4 +219,89 @@ TEST_F(FrameOrderTest, StartIsDeferredWhileDisabled) {
     EXPECT_TRUE(r->hasStarted());
 }
 
+// Only the hook events of one frame, without the frame numbers.
+std::vector<std::string> hooksOf(const std::vector<std::string>& all, const std::string& hook) {
+    std::vector<std::string> out;
+    for (const std::string& e : all) {
+        size_t colon = e.find(':'), at = e.find('@');
+        if (e.compare(colon + 1, at - colon - 1, hook) == 0) out.push_back(e.substr(0, colon));
+    }
+    return out;
+}
+
+TEST_F(FrameOrderTest, SwitchedOffBehavioursAreSkippedAndComeBackInCreationOrder) {
+    std::vector<Recorder*> r;
+    for (const char* tag : {"a", "b", "c", "d"}) {
+        r.push_back(GameObject::create(tag)->addComponent<Recorder>());
+        r.back()->tag = tag;
+    }
+    rt.frames(2);
+    r[1]->setEnabled(false);
+    r[2]->gameObject()->setActive(false);
+    events.clear();
+    rt.frames(2);
+    for (const char* hook : {"fixed", "update", "late"})
+        EXPECT_EQ(hooksOf(events, hook), (std::vector<std::string>{"a", "d", "a", "d"})) << hook;
+
+    // Back in the order they were made, not in the order they came back in.
+    r[2]->gameObject()->setActive(true);
+    r[1]->setEnabled(true);
+    events.clear();
+    rt.frames(1);
+    EXPECT_EQ(hooksOf(events, "update"), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(hooksOf(events, "late"), (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+TEST_F(FrameOrderTest, BehaviourSwitchedOnDuringUpdateRunsThisFrameOnlyIfItComesLater) {
+    std::vector<Recorder*> r;
+    for (const char* tag : {"a", "b", "c"}) {
+        r.push_back(GameObject::create(tag)->addComponent<Recorder>());
+        r.back()->tag = tag;
+    }
+    rt.frames(1);
+    r[0]->setEnabled(false);
+    r[2]->setEnabled(false);
+    r[1]->onUpdate = [&](Recorder&) {
+        r[0]->setEnabled(true);
+        r[2]->setEnabled(true);
+        // Switched off and on again by its own update: it is not visited twice.
+        r[1]->setEnabled(false);
+        r[1]->setEnabled(true);
+    };
+    events.clear();
+    rt.frames(1);
+    EXPECT_EQ(hooksOf(events, "update"), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(hooksOf(events, "late"), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// Overrides no per-frame hook: after its first frame the loop leaves it alone.
+class Quiet : public Cloneable<Quiet> {
+public:
+    int starts = 0;
+
+protected:
+    void start() override { ++starts; }
+};
+
+TEST_F(FrameOrderTest, BehavioursWithoutFrameHooksStayOutOfTheLoopButKeepTheirLifecycle) {
+    auto* q = GameObject::create("Q")->addComponent<Quiet>();
+    auto* r = GameObject::create("R")->addComponent<Recorder>();
+    rt.frames(3);
+    q->setEnabled(false);
+    q->setEnabled(true);
+    rt.frames(2);
+    EXPECT_EQ(q->starts, 1);
+    // A copy of it, made now, starts like any other.
+    Quiet* copy = Object::instantiate(q);
+    EXPECT_FALSE(copy->hasStarted());
+    rt.frames(1);
+    EXPECT_TRUE(copy->hasStarted());
+    events.clear();
+    rt.frames(1);
+    EXPECT_EQ(hooksOf(events, "update"), std::vector<std::string>{"r"});
+    Object::destroy(q->gameObject());
+    Object::destroy(r->gameObject());
+    rt.frames(1);
+}
+
 }  // namespace

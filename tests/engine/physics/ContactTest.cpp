@@ -107,6 +107,59 @@ TEST_F(ContactTest, IdleKinematicBodyStillHitsASleepingDynamicOne) {
     EXPECT_GT(ball->transform()->position().x, 1.f);
 }
 
+TEST_F(ContactTest, SleepingKinematicBodiesWakeWhenMovedAndStillMeetDynamicOnes) {
+    GameObject* post = box("Post", {0, 0, 0});
+    auto* postBody = post->addComponent<Rigidbody>();
+    postBody->setIsKinematic(true);
+    ContactLog* postLog = log(post);
+    steps(3);
+    // At rest it sleeps, with no velocity.
+    EXPECT_TRUE(postBody->isSleeping());
+    EXPECT_EQ(postBody->velocity(), Vec3(0.f));
+
+    // Moved, it wakes for the steps it moves in and reports how it moved.
+    post->transform()->setPosition({0.1f, 0, 0});
+    steps(1);
+    EXPECT_FALSE(postBody->isSleeping());
+    EXPECT_NEAR(postBody->velocity().x, 5.f, 1e-3f);
+    // Set to where it already is: no motion, so it sleeps again at rest.
+    post->transform()->setPosition({0.1f, 0, 0});
+    steps(1);
+    EXPECT_TRUE(postBody->isSleeping());
+    EXPECT_EQ(postBody->velocity(), Vec3(0.f));
+    EXPECT_TRUE(postLog->others.empty());
+
+    // A dynamic ball rolls into the sleeping post: the contact begins on both.
+    GameObject* ball = sphere("Ball", {-3, 0, 0});
+    auto* ballBody = ball->addComponent<Rigidbody>();
+    ballBody->setUseGravity(false);
+    ballBody->setVelocity({10, 0, 0});
+    ContactLog* ballLog = log(ball);
+    steps(20);
+    EXPECT_EQ(postLog->others, std::vector<std::string>{"Ball"});
+    EXPECT_EQ(ballLog->others, std::vector<std::string>{"Post"});
+    EXPECT_EQ(post->transform()->position(), Vec3(0.1f, 0, 0));
+    EXPECT_LT(ball->transform()->position().x, -0.8f);
+    EXPECT_TRUE(postBody->isSleeping());
+}
+
+TEST_F(ContactTest, KinematicBodyGrownByItsScaleReachesADynamicOne) {
+    GameObject* swell = sphere("Swell", {0, 0, 0}, 0.5f);
+    auto* body = swell->addComponent<Rigidbody>();
+    body->setIsKinematic(true);
+    GameObject* pinned = sphere("Pinned", {1.5f, 0, 0}, 0.5f);
+    pin(pinned);
+    ContactLog* l = log(pinned);
+    steps(3);
+    EXPECT_TRUE(l->others.empty());
+    // A scale change alone is no motion: the body stays at rest, but its shape grows in time
+    // for the contact.
+    swell->transform()->setLocalScale(Vec3(2.5f));
+    steps(1);
+    EXPECT_EQ(l->others, std::vector<std::string>{"Swell"});
+    EXPECT_EQ(body->velocity(), Vec3(0.f));
+}
+
 TEST_F(ContactTest, LayerChangeSwitchesCollisionsOn) {
     Layers::setCollision(player, ai, false);
     GameObject* a = sphere("A", {0, 0, 0}, 0.5f, player);

@@ -222,6 +222,29 @@ TEST_F(RaycastTest, KinematicBodyShapeFollowsItsScale) {
     EXPECT_NEAR(b.extents.x, 0.4f, 1e-5f);
 }
 
+TEST_F(RaycastTest, BreathingKinematicBodySleepsAndItsShapeIsUpToDateForQueries) {
+    GameObject* s = soldier("Soldier", {0, 0.5f, 50}, player, true);
+    auto* rb = s->getComponent<Rigidbody>();
+    Ray down{{0, 10, 50}, {0, -1, 0}};
+    RaycastHit hit;
+    for (int i = 0; i < 3; ++i) world().fixedStep(kStep);
+    ASSERT_TRUE(rb->isSleeping());
+    for (float y : {1.1f, 0.9f, 1.05f, 1.5f}) {
+        s->transform()->setLocalScale({1, y, 1});
+        world().fixedStep(kStep);
+        // Only the scale changed: no motion, so no wake.
+        EXPECT_TRUE(rb->isSleeping());
+        EXPECT_EQ(rb->velocity(), Vec3(0.f));
+    }
+    ASSERT_TRUE(Physics::raycast(down, hit));
+    EXPECT_NEAR(hit.distance, 8.75f, 1e-4f);
+    ASSERT_TRUE(s->getComponent<CapsuleCollider>()->raycast(down, hit, 100.f));
+    EXPECT_NEAR(hit.distance, 8.75f, 1e-4f);
+    s->transform()->setLocalScale({1, 1.f, 1});
+    ASSERT_TRUE(s->getComponent<CapsuleCollider>()->raycast(down, hit, 100.f));
+    EXPECT_NEAR(hit.distance, 9.f, 1e-4f);
+}
+
 TEST_F(RaycastTest, ResizingOneBodyLeavesOthersOfTheSameShapeAlone) {
     soldier("Still", {0, 0.5f, 50}, player, true);
     GameObject* breathing = soldier("Breathing", {5, 0.5f, 50}, player, true);

@@ -2,6 +2,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OutlineHighlight.h"
 #include "engine/render/RenderSettings.h"
 #include "tests/support/TestRuntime.h"
 
@@ -113,6 +114,38 @@ TEST_F(MeshRendererTest, RegistryKeepsEnablingOrderThroughRemovals) {
     copy->setEnabled(false);
     r[2]->setEnabled(true);
     EXPECT_EQ(MeshRenderer::allMeshRenderers(), (std::vector<MeshRenderer*>{r[5], g, r[1], r[0], r[2]}));
+}
+
+TEST_F(MeshRendererTest, OutlineFollowsTheRenderersBelowItThroughRefreshes) {
+    GameObject* area = GameObject::create("Area");
+    auto material = Material::create(MaterialKind::Lit, Color::hex(0xffffff), "Tile");
+    auto tile = [&](const char* name) {
+        GameObject* go = GameObject::create(name, area->transform());
+        return go->addComponent<MeshRenderer>(Mesh::primitive(PrimitiveType::HexPrism), material);
+    };
+    MeshRenderer* a = tile("A");
+    auto* outline = area->addComponent<OutlineHighlight>();
+    ASSERT_EQ(outline->renderers().size(), 1u);
+    // Hidden tiles stay outlined; a steady refresh keeps the list.
+    a->gameObject()->setActive(false);
+    outline->refresh();
+    ASSERT_EQ(outline->renderers().size(), 1u);
+    EXPECT_EQ(outline->renderers()[0].get(), a);
+    // New tiles, tiles moved away and destroyed tiles show at the next refresh.
+    MeshRenderer* b = tile("B");
+    outline->refresh();
+    ASSERT_EQ(outline->renderers().size(), 2u);
+    EXPECT_EQ(outline->renderers()[1].get(), b);
+    a->transform()->setParent(nullptr);
+    outline->refresh();
+    ASSERT_EQ(outline->renderers().size(), 1u);
+    EXPECT_EQ(outline->renderers()[0].get(), b);
+    Object::destroyImmediate(b->gameObject());
+    outline->refresh();
+    EXPECT_TRUE(outline->renderers().empty());
+    tile("C");
+    outline->refresh();
+    EXPECT_EQ(outline->renderers().size(), 1u);
 }
 
 TEST_F(MeshRendererTest, RenderSettingsStartFreshInANewProcess) {
