@@ -286,13 +286,18 @@ TEST_F(GameSceneLayoutTest, TheCoinFlipOverlayFitsThePortraitScreenWithoutOverla
     }
 }
 
-TEST(ShippedGameSceneTest, TheGameSceneStartsTheFirstLevelInItsTheme) {
-    testsupport::TestRuntime rt;
+// The shipped content, its templates and the three scenes, as the program starts them.
+void useShippedContent() {
     ContentErrors errors;
     GameContent::set(GameContent::load(GameContent::defaultAssetsDir(), errors));
     ASSERT_TRUE(errors.empty()) << errors.text();
     AssetLibrary::build(GameContent::get());
     GameScenes::registerAll();
+}
+
+TEST(ShippedGameSceneTest, TheGameSceneStartsTheFirstLevelInItsTheme) {
+    testsupport::TestRuntime rt;
+    useShippedContent();
     engine::SceneManager::loadScene(GameScenes::kGame);
     rt.seconds(1.5f);
     ASSERT_TRUE(GameController::current);
@@ -308,11 +313,7 @@ TEST(ShippedGameSceneTest, TheGameSceneStartsTheFirstLevelInItsTheme) {
 // Like the game scene, the loading scene and the map over a level find every object they look up.
 TEST(ShippedGameSceneTest, TheLoadingAndMapScenesBuildAndWakeWithEveryLookupFound) {
     testsupport::TestRuntime rt;
-    ContentErrors errors;
-    GameContent::set(GameContent::load(GameContent::defaultAssetsDir(), errors));
-    ASSERT_TRUE(errors.empty()) << errors.text();
-    AssetLibrary::build(GameContent::get());
-    GameScenes::registerAll();
+    useShippedContent();
     GameSettings::setCurLevel(3);
 
     engine::SceneManager::loadScene(GameScenes::kLoading);
