@@ -31,6 +31,8 @@ using engine::StoredSettings;
 
 namespace {
 
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
 engine::ProcessState::Registrar resetStatics([] {
     GameSettings::isFirstRun = true;
     GameSettings::instance = nullptr;
@@ -46,8 +48,9 @@ engine::ProcessState::Registrar resetStatics([] {
     GameSettings::inchesToCentimeters = 2.54f;
 });
 
-int cached(int& cache, const char* key, int defaultValue) {
-    if (cache == -1) cache = StoredSettings::getInt(key, defaultValue);
+// A stored value outside the range its meaning allows reads as the default (with a warning).
+int cached(int& cache, const char* key, int defaultValue, int minValue, int maxValue) {
+    if (cache == -1) cache = StoredSettings::getIntInRange(key, defaultValue, minValue, maxValue);
     return cache;
 }
 
@@ -124,7 +127,8 @@ int GameSettings::chooseLevelData() {
     }
     auto& history = lastPlayedLevelDataLevels;
     if (lastLevelDataSelectLevel == -1) {
-        lastLevelDataSelectLevel = StoredSettings::getInt("lastLevelDataSelectLevel", level);
+        lastLevelDataSelectLevel =
+            StoredSettings::getIntInRange("lastLevelDataSelectLevel", level, 1, kIntMax);
         history.fill(-1);
         std::string stored = StoredSettings::getString("lastPlayedLevelDataLevels", "");
         if (!stored.empty()) {
@@ -238,13 +242,13 @@ void GameSettings::applyTheme(int settingsID) {
 }
 
 int GameSettings::curLevel() {
-    return cached(cachedCurLevel, "Level", 1);
+    return cached(cachedCurLevel, "Level", 1, 1, kIntMax);
 }
 void GameSettings::setCurLevel(int value) {
     writeThrough(cachedCurLevel, "Level", value);
 }
 int GameSettings::numLevelsStart() {
-    return cached(cachedNumLevelsStart, "NumLevelsStart", 0);
+    return cached(cachedNumLevelsStart, "NumLevelsStart", 0, 0, kIntMax);
 }
 void GameSettings::setNumLevelsStart(int value) {
     writeThrough(cachedNumLevelsStart, "NumLevelsStart", value);
@@ -277,7 +281,7 @@ LevelObject* GameSettings::CurLevelObject() {
 }
 
 int GameSettings::Money() {
-    return cached(cachedMoney, "x_NumMoney", 0);
+    return cached(cachedMoney, "x_NumMoney", 0, 0, kIntMax);
 }
 void GameSettings::setMoney(int value) {
     writeThrough(cachedMoney, "x_NumMoney", value);
@@ -290,7 +294,7 @@ void GameSettings::RemoveMoney(int num) {
 }
 
 int GameSettings::NumKeys() {
-    return cached(cachedNumKeys, "NumKeys", 0);
+    return cached(cachedNumKeys, "NumKeys", 0, std::numeric_limits<int>::min(), kIntMax);
 }
 void GameSettings::setNumKeys(int value) {
     writeThrough(cachedNumKeys, "NumKeys", value);

@@ -2,6 +2,7 @@
 #include "game/map/GameMapsManager.h"
 #include "game/content/GameScenes.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -91,7 +92,9 @@ void GameMapsManager::OnGameMapComplete(GameMap* gameMap) {
 }
 
 int GameMapsManager::curGameMapIdx() {
-    if (cachedCurGameMapIdx == -1) cachedCurGameMapIdx = StoredSettings::getInt(kMapIdxKey, 0);
+    if (cachedCurGameMapIdx == -1)
+        cachedCurGameMapIdx =
+            StoredSettings::getIntInRange(kMapIdxKey, 0, 0, std::numeric_limits<int>::max());
     return cachedCurGameMapIdx;
 }
 
