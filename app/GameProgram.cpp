@@ -50,8 +50,7 @@ int runGame(const ProgramOptions& options) {
     // Stopped from outside: the shell's code for death by that signal, after the save.
     if (stopRequested) {
         if (wasAutoplay)
-            std::cerr << "tallyfront: stopped by signal " << int(stopRequested)
-                      << " before the autoplay ended\n";
+            std::cerr << "tallyfront: stopped by signal " << int(stopRequested) << " before the autoplay ended\n";
         return 128 + int(stopRequested);
     }
     return exitCode;

@@ -100,8 +100,7 @@ bool GameSession::frame() {
     }
     rt.frame();
     ++frameCount;
-    if (!isFirstGameFrameSeen &&
-        engine::SceneManager::activeScene().buildIndex() == game::GameScenes::kGame) {
+    if (!isFirstGameFrameSeen && engine::SceneManager::activeScene().buildIndex() == game::GameScenes::kGame) {
         isFirstGameFrameSeen = true;
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                         processStart);

@@ -44,8 +44,7 @@ std::vector<game::Card*> ScreenProbe::pickableCards() {
     return free;
 }
 
-std::optional<engine::Vec2> ScreenProbe::screenPoint(const engine::Camera& camera,
-                                                     const engine::Vec3& world) {
+std::optional<engine::Vec2> ScreenProbe::screenPoint(const engine::Camera& camera, const engine::Vec3& world) {
     engine::Vec3 p = camera.worldToScreenPoint(world);
     if (p.z <= 0.f || p.x < 0.f || p.y < 0.f || p.x >= float(engine::Screen::width()) ||
         p.y >= float(engine::Screen::height()))

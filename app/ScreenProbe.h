@@ -11,7 +11,7 @@
 namespace engine {
 class Button;
 class Camera;
-}  // namespace engine
+}
 namespace game {
 class Card;
 }

@@ -18,14 +18,14 @@
 #include "engine/backend/web/Page.h"
 #include "engine/backend/web/PersistentStorage.h"
 #include "engine/backend/web/Window.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Browser.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/StoredSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/platform/Browser.h"
+#include "engine/platform/StoredSettings.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/content/GameScenes.h"
 #include "game/duel/Card.h"
@@ -65,8 +65,7 @@ bool argumentsFromQuery(std::vector<std::string>& args) {
             args.push_back("--" + key);
             args.push_back(value);
         } else if (flags.count(key)) {
-            if (value.empty() || value == "1" || value == "true")
-                args.push_back("--" + key);
+            if (value.empty() || value == "1" || value == "true") args.push_back("--" + key);
             else if (value != "0" && value != "false") {
                 std::cerr << "tallyfront: URL parameter " << key << "=" << value
                           << ": give 1 (or nothing) to turn it on, 0 to leave it off\n";

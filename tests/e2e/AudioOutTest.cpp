@@ -198,9 +198,8 @@ TEST(WindowSoundTest, TheWindowSoundsThroughTheSystemsOpenAl) {
     const fs::path heard = dir.path() / "heard.wav";
     const fs::path conf = dir.path() / "alsoft.conf";
     std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << heard.string() << "\n";
-    auto r = e2e::runProgram(
-        {"--window", "270x480", "--max-frames", "240", "--data-dir", (dir.path() / "data").string()},
-        {"ALSOFT_CONF=" + conf.string(), "LIBGL_ALWAYS_SOFTWARE=1", "ASAN_OPTIONS=detect_leaks=0"});
+    auto r = e2e::runProgram({"--window", "270x480", "--max-frames", "240", "--data-dir", (dir.path() / "data").string()},
+                             {"ALSOFT_CONF=" + conf.string(), "LIBGL_ALWAYS_SOFTWARE=1", "ASAN_OPTIONS=detect_leaks=0"});
     if (r.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << r.err;
     ASSERT_EQ(r.exitCode, 0) << r.err;
     if (e2e::readFile(dir.path() / "data" / "log.txt").find("audio: no sound device") != std::string::npos)

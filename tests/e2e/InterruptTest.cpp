@@ -136,8 +136,8 @@ TEST(InterruptTest, ALevelAtTheContentLimitsIsPlayedOutAndStopsOnRequest) {
     EXPECT_NE(played.out.find("played 1 levels"), std::string::npos) << played.out;
 
     const fs::path out = dir.path() / "out.txt", err = dir.path() / "err.txt";
-    pid_t pid = e2e::startProgram({"--headless", "--autoplay", "100", "--assets", assets.string(),
-                                   "--data-dir", (dir.path() / "data").string()},
+    pid_t pid = e2e::startProgram({"--headless", "--autoplay", "100", "--assets", assets.string(), "--data-dir",
+                                   (dir.path() / "data").string()},
                                   out, err);
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -8,11 +8,9 @@
 // The query as "key\nvalue\n" pairs; the caller frees it.
 EM_JS(char*, pageQuery, (), {
     const nl = String.fromCharCode(10);
-    const line = (t) = > t.split(nl).join(" ") + nl;
+    const line = (t) => t.split(nl).join(" ") + nl;
     let text = "";
-    new URLSearchParams(window.location.search).forEach(function(value, key) {
-        text += line(key) + line(value);
-    });
+    new URLSearchParams(window.location.search).forEach(function(value, key) { text += line(key) + line(value); });
     const size = lengthBytesUTF8(text) + 1;
     const out = _malloc(size);
     stringToUTF8(text, out, size);
@@ -33,13 +31,11 @@ EM_JS(void, pageMarkFirstGameFrame, (), {
 
 EM_JS(int, pageOpenTab, (const char* url), {
     const w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
-    return w || window.opener == = null ? 1 : 0;
+    return w || window.opener === null ? 1 : 0;
 });
 
 EM_JS(void, pageInstallProbe, (), {
-    window.tallyfrontProbe = function() {
-        return UTF8ToString(_tallyfrontPageProbe());
-    };
+    window.tallyfrontProbe = function() { return UTF8ToString(_tallyfrontPageProbe()); };
 });
 
 namespace engine::web {

@@ -10,9 +10,8 @@
 // callbacks arrive: "loading", then "ready" or "failed".
 EM_JS(void, storageMount, (const char* dirText), {
     const dir = UTF8ToString(dirText);
-    const st = Module.tallyfrontStorage =
-        {state : "loading", why : "", dir : dir, busy : false, again : false, warned : false};
-    const fail = (why) = > {
+    const st = Module.tallyfrontStorage = {state: "loading", why: "", dir: dir, busy: false, again: false, warned: false};
+    const fail = (why) => {
         st.state = "failed";
         st.why = String(why);
     };
@@ -22,7 +21,7 @@ EM_JS(void, storageMount, (const char* dirText), {
     }
     let hasIndexedDb = false;
     try {
-        hasIndexedDb = typeof indexedDB != = "undefined" && indexedDB != = null;
+        hasIndexedDb = typeof indexedDB !== "undefined" && indexedDB !== null;
     } catch (e) {
     }
     if (!hasIndexedDb) {
@@ -35,50 +34,46 @@ EM_JS(void, storageMount, (const char* dirText), {
         fail(e);
         return;
     }
-    FS.syncfs(
-        true, (err) = > {
-            if (err) {
-                fail(err && err.message ? err.message : err);
-                return;
-            }
-            st.state = "ready";
-        });
-    const flush = () = > {
-        if (st.state == = "ready") Module.tallyfrontSync();
+    FS.syncfs(true, (err) => {
+        if (err) {
+            fail(err && err.message ? err.message : err);
+            return;
+        }
+        st.state = "ready";
+    });
+    const flush = () => {
+        if (st.state === "ready") Module.tallyfrontSync();
     };
     window.addEventListener("pagehide", flush);
-    document.addEventListener(
-        "visibilitychange", () = > {
-            if (document.visibilityState == = "hidden") flush();
-        });
-    Module.tallyfrontSync = () = > {
-        if (st.state != = "ready") return;
+    document.addEventListener("visibilitychange", () => {
+        if (document.visibilityState === "hidden") flush();
+    });
+    Module.tallyfrontSync = () => {
+        if (st.state !== "ready") return;
         if (st.busy) {
             st.again = true;
             return;
         }
         st.busy = true;
-        FS.syncfs(
-            false, (err) = > {
-                st.busy = false;
-                if (err && !st.warned) {
-                    st.warned = true;
-                    console.warn(
-                        "warning: the saved progress could not be written to the browser's storage (" +
-                        (err.message || err) + "); it is kept until the page closes");
-                }
-                if (st.again) {
-                    st.again = false;
-                    Module.tallyfrontSync();
-                }
-            });
+        FS.syncfs(false, (err) => {
+            st.busy = false;
+            if (err && !st.warned) {
+                st.warned = true;
+                console.warn("warning: the saved progress could not be written to the browser's storage (" +
+                             (err.message || err) + "); it is kept until the page closes");
+            }
+            if (st.again) {
+                st.again = false;
+                Module.tallyfrontSync();
+            }
+        });
     };
 });
 
 EM_JS(int, storageState, (), {
     const st = Module.tallyfrontStorage;
     if (!st) return 0;
-    return st.state == = "ready" ? 1 : st.state == = "failed" ? 2 : 0;
+    return st.state === "ready" ? 1 : st.state === "failed" ? 2 : 0;
 });
 
 EM_JS(char*, storageFailure, (), {

@@ -89,8 +89,7 @@ struct Window::State {
         Screen::setResolution(drawableWidth, drawableHeight);
         // A CSS inch is 96 CSS pixels.
         Screen::setDpi(float(96.0 * double(drawableWidth) / cssWidth));
-        pointer.setSizes(int(std::lround(cssWidth)), int(std::lround(cssHeight)), drawableWidth,
-                         drawableHeight);
+        pointer.setSizes(int(std::lround(cssWidth)), int(std::lround(cssHeight)), drawableWidth, drawableHeight);
     }
 
     void replay() {
@@ -220,11 +219,9 @@ Window* Window::open(const WindowConfig& config, std::string* error) {
     emscripten_webgl_make_context_current(s->context);
 
     std::string why;
-    if (!s->renderer.init(gl::ShaderDialect::GlslEs300, &why))
-        return fail("the renderer cannot start: " + why);
+    if (!s->renderer.init(gl::ShaderDialect::GlslEs300, &why)) return fail("the renderer cannot start: " + why);
 
-    std::filesystem::path fontPath =
-        config.fontPath.empty() ? gl::FontAtlas::findSystemFont() : config.fontPath;
+    std::filesystem::path fontPath = config.fontPath.empty() ? gl::FontAtlas::findSystemFont() : config.fontPath;
     if (fontPath.empty()) {
         Log::error("No DejaVu Sans font packaged with the page; text is not drawn");
     } else if (!s->font.load(fontPath, &why)) {
