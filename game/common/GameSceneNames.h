@@ -32,6 +32,9 @@ struct GameSceneNames {
     // Coin flip: the 3D coin under the draw, the rest under its overlay.
     static constexpr const char* kFlipCoin3D = "FlipCoin3D";
     static constexpr const char* kCoin = "Coin";
+    // The slot the flat coin sits in, and the "?" mark on it.
+    static constexpr const char* kCoinSlot = "CoinSlot";
+    static constexpr const char* kCoinSlotMark = "Mark";
     static constexpr const char* kHeads = "Heads";
     static constexpr const char* kTails = "Tails";
     static constexpr const char* kWinInform = "WinInform";

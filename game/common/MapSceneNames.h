@@ -10,6 +10,8 @@ struct MapSceneNames {
     static constexpr const char* kUnlockedState = "UnlockedState";
     static constexpr const char* kLockedState = "LockedState";
     static constexpr const char* kUnavailableState = "UnavailableState";
+    // The level number on a playable hex's look.
+    static constexpr const char* kHexLevelLabel = "LevelTF";
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/content/AssetLibrary.h"
 #include "game/content/Palette.h"
 #include "game/content/UiParts.h"
+#include "game/level/LevelInfo.h"
 #include "game/ui/FadeEffectConfig.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/GDPRPopUp.h"
@@ -62,6 +63,17 @@ engine::Button* button(const std::string& name, GameObject* parent, Vec2 anchor,
     GameObject* go = element(name, parent, anchor, pivot, position, size);
     paint(go, fill, ImageShape::RoundedRectangle, size.y * 0.5f, true);
     write(stretch("Label", go), text, fontSize, textColor);
+    return go->addComponent<engine::Button>();
+}
+
+// A white round button over the scene: a dark rim around its face keeps it in sight on pale
+// floors and skies.
+engine::Button* outlinedButton(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pivot,
+                               Vec2 position, Vec2 size, const std::string& text, int fontSize) {
+    GameObject* go = element(name, parent, anchor, pivot, position, size);
+    paint(go, Palette::ink.withAlpha(0.7f), ImageShape::RoundedRectangle, size.y * 0.5f, true);
+    paint(stretch("Face", go, 6.f), Color(1, 1, 1, 0.95f), ImageShape::RoundedRectangle, size.y * 0.5f - 6.f);
+    write(stretch("Label", go), text, fontSize, Palette::inkText);
     return go->addComponent<engine::Button>();
 }
 
@@ -123,14 +135,19 @@ GameObject* buildHud() {
     write(element(GameSceneNames::kKeysTF, keys, {0.f, 0.5f}, {0.f, 0.5f}, {104, 0}, {100, 80}), "0", 52,
           Palette::white, TextAnchor::MiddleLeft);
 
-    button(GameSceneNames::kIngameRestartBtn, hud, kTopRight, kTopRight, {-36, -60}, {124, 124},
-           Color(1, 1, 1, 0.92f), "\u21BB", 72, Palette::inkText);
-    button(GameSceneNames::kHomeBtn, hud, kTopRight, kTopRight, {-184, -60}, {124, 124},
-           Color(1, 1, 1, 0.92f), "\u2302", 68, Palette::inkText);
+    outlinedButton(GameSceneNames::kIngameRestartBtn, hud, kTopRight, kTopRight, {-36, -60}, {124, 124}, "\u21BB", 72);
+    outlinedButton(GameSceneNames::kHomeBtn, hud, kTopRight, kTopRight, {-184, -60}, {124, 124}, "\u2302", 68);
+
+    // The level being played, in the middle of the top bar (the start screen's title covers it
+    // until the level starts).
+    GameObject* level = element("LevelInfo", hud, kTop, kCenter, {70, -110}, {300, 90});
+    paint(level, Palette::glass, ImageShape::RoundedRectangle, 45.f);
+    write(stretch(GameSceneNames::kLevelTF, level), "", 50, Palette::white);
+    level->addComponent<LevelInfo>();
 
     hud->addComponent<UIManager>();
     hud->addComponent<MobileTopOffsetUI>()->offsetObjectChildNames =
-        "MoneyFiled, KeysField, IngameRestartBtn, HomeBtn";
+        "MoneyFiled, KeysField, IngameRestartBtn, HomeBtn, LevelInfo";
     return hud;
 }
 
@@ -138,18 +155,21 @@ GameObject* buildHud() {
 template <class Window>
 void buildResultWindow(const std::string& name, const std::string& headline, Color headlineColor,
                        const std::string& badge, Color badgeColor, const std::string& message,
-                       const std::string& action, Color actionColor) {
+                       const std::string& action, Color actionColor, int32_t levelOffset) {
     GameObject* window = rootCanvas(name, CanvasOrders::kResults);
     window->addComponent<engine::CanvasGroup>();
     backdrop(window);
     GameObject* panel = card("Panel", window, {0, 60}, {880, 940});
-    GameObject* medal = element("Badge", panel, kTop, kCenter, {0, -210}, {260, 260});
+    GameObject* medal = element("Badge", panel, kTop, kCenter, {0, -195}, {240, 240});
     paint(medal, badgeColor, ImageShape::Circle);
-    label("Mark", medal, kCenter, {0, 0}, {260, 260}, badge, 150, Palette::white);
-    label("Headline", panel, kCenter, {0, 20}, {800, 120}, headline, 84, headlineColor);
-    label("Message", panel, kCenter, {0, -90}, {760, 120}, message, 44, Palette::mutedText);
-    button(GameSceneNames::kRestartBtn, window, kCenter, kCenter, {0, -300}, {640, 160}, actionColor, action,
-           66);
+    label("Mark", medal, kCenter, {0, 0}, {240, 240}, badge, 140, Palette::white);
+    // The level this window ends, between the badge and the headline.
+    GameObject* level = element("LevelInfo", panel, kCenter, kCenter, {0, 118}, {400, 50});
+    write(stretch(GameSceneNames::kLevelTF, level), "", 42, Palette::mutedText);
+    level->addComponent<LevelInfo>()->levelOffset = levelOffset;
+    label("Headline", panel, kCenter, {0, 10}, {800, 120}, headline, 84, headlineColor);
+    label("Message", panel, kCenter, {0, -100}, {760, 100}, message, 44, Palette::mutedText);
+    button(GameSceneNames::kRestartBtn, window, kCenter, kCenter, {0, -300}, {640, 160}, actionColor, action, 66);
     window->addComponent<Window>();
 }
 
@@ -180,17 +200,18 @@ void buildStartScreen(GameObject* hud) {
     auto* canvas = screen->addComponent<engine::Canvas>();
     canvas->setOverrideSorting(true);
     canvas->setSortingOrder(CanvasOrders::kStartScreen);
-    // Only small elements: the map and the coin flip below take the other taps. A glass plaque
-    // keeps the title readable over whatever the level shows behind it.
-    paint(element("Plaque", screen, kTop, kCenter, {0, -420}, {980, 250}), Palette::ink.withAlpha(0.85f),
-          ImageShape::RoundedRectangle, 60.f);
-    titleLogo(screen, kTop, {0, -380}, 120);
-    label("Tagline", screen, kTop, {0, -480}, {900, 70}, "Pick the cards. Grow your army.", 44,
+    // Only small elements: the map and the coin flip below take the other taps. The title sits
+    // in the top bar between the readouts and the gear, on an opaque plaque, so that it covers
+    // neither army nor their numbers (which would show through a glass one).
+    GameObject* plaque = element("Plaque", screen, kTop, kCenter, {70, -125}, {540, 150});
+    paint(plaque, Palette::ink, ImageShape::RoundedRectangle, 40.f);
+    label("TitleShadow", plaque, kCenter, Vec2(4, 16), {500, 80}, "TALLYFRONT", 62, Color(0.f, 0.f, 0.f, 0.35f));
+    label("Title", plaque, kCenter, {0, 20}, {500, 80}, "TALLYFRONT", 62, Palette::gold);
+    label("Tagline", plaque, kCenter, {0, -40}, {500, 44}, "Pick the cards. Grow your army.", 30,
           Color(1, 1, 1, 0.9f));
-    button(GameSceneNames::kSettingsBtn, screen, kTopRight, kTopRight, {-36, -60}, {124, 124},
-           Color(1, 1, 1, 0.92f), "\u2699", 72, Palette::inkText);
+    outlinedButton(GameSceneNames::kSettingsBtn, screen, kTopRight, kTopRight, {-36, -60}, {124, 124}, "\u2699", 72);
     screen->addComponent<StartScreen>();
-    screen->addComponent<MobileTopOffsetUI>()->offsetObjectChildNames = GameSceneNames::kSettingsBtn;
+    screen->addComponent<MobileTopOffsetUI>()->offsetObjectChildNames = "SettingsBtn, Plaque";
 }
 
 // A settings row: the whole row is the switch; "On" and "Off" show its state.
@@ -281,7 +302,7 @@ void ScreensContent::buildTemplates(AssetLibrary& library) {
     paint(fader, Palette::ink, ImageShape::Rectangle, 0.f, true);
     fader->addComponent<engine::CanvasGroup>();
     engine::RectTransform* fill =
-        progressBar(fader, {0.5f, 0.25f}, {0, 0}, {560, 28}, Color(1, 1, 1, 0.15f), Palette::gold);
+        progressBar(fader, {0.5f, 0.25f}, {0, 0}, {560, 28}, Color::clear(), Palette::gold);
     // The bar is for the load; it goes once the new scene is in.
     fader->addComponent<FadeEffectConfig>()->objectToHideOnSceneLoad = {
         fill->transform()->parent()->gameObject()};
@@ -316,9 +337,9 @@ void ScreensContent::buildSceneObjects() {
     GameObject* hud = buildHud();
     buildReviveScreen();
     buildResultWindow<WinScreen>("WinScreen", "Victory!", Palette::green, "\u2605", Palette::gold,
-                                 "Your army won the battle.", "Next level", Palette::green);
+                                 "Your army won the battle.", "Next level", Palette::green, -1);
     buildResultWindow<FailScreen>("FailScreen", "Defeat", Palette::red, "\u2715", Palette::red,
-                                  "The enemy army was bigger this time.", "Try again", Palette::orange);
+                                  "The enemy army was bigger this time.", "Try again", Palette::orange, 0);
     buildStartScreen(hud);
     buildSettingsPopup();
     buildConsentPopup();

@@ -49,6 +49,9 @@ void CoinFlipMoveDraw::awake() {
     // Faces, messages and buttons are found whether or not they are shown yet.
     heads = SceneObjectHelper::getChildByName(coinCont.get(), GameSceneNames::kHeads);
     tails = SceneObjectHelper::getChildByName(coinCont.get(), GameSceneNames::kTails);
+    coinSlotMark =
+        SceneObjectHelper::getChildByName(SceneObjectHelper::getChildByName(overlayGo, GameSceneNames::kCoinSlot),
+                                        GameSceneNames::kCoinSlotMark);
     winInform = SceneObjectHelper::getChildByName(overlayGo, GameSceneNames::kWinInform);
     loseInform = SceneObjectHelper::getChildByName(overlayGo, GameSceneNames::kLoseInform);
     if (engine::GameObject* b = SceneObjectHelper::getChildByName(overlayGo, GameSceneNames::kHeadsBtn))
@@ -111,6 +114,7 @@ void CoinFlipMoveDraw::startFlipping() {
     flipping = true;
     GameSounds::Play(GameSounds::kCoinSpin);
     setShown(coin3D, true);
+    if (coinCont) setShown(coinSlotMark, false);
     setShown(winInform, false);
     setShown(loseInform, false);
 
@@ -182,6 +186,7 @@ void CoinFlipMoveDraw::remapRefs(engine::RefRemap& map) {
     map(heads);
     map(tails);
     map(coin3D);
+    map(coinSlotMark);
     map(winInform);
     map(loseInform);
     map(headsBtn);

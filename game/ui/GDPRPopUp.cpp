@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/StoredSettings.h"
 #include "engine/ui/Button.h"
 #include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
@@ -26,6 +27,10 @@ void GDPRPopUp::Close(bool animateFade) {
     if (GDPRPopUp* p = current.get()) p->closeWindow(animateFade);
 }
 
+bool GDPRPopUp::IsConsentStored() {
+    return engine::StoredSettings::getString(kConsentKey) == kConsentAccepted;
+}
+
 bool GDPRPopUp::IsActive() {
     return current && current->isActive;
 }
@@ -39,6 +44,9 @@ void GDPRPopUp::awake() {
         SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), GameSceneNames::kAcceptBtn);
     if (acceptBtn) {
         acceptBtn->onClick().add([this] {
+            // The consent marker: from now on the start screen shows its settings button.
+            engine::StoredSettings::setString(kConsentKey, kConsentAccepted);
+            engine::StoredSettings::save();
             Close(true);
             if (acceptBtn) acceptBtn->setEnabled(false);
         });

@@ -12,6 +12,8 @@ protected:
     void setUpWindow();
     // The window's one button ("RestartBtn"): each window says what it does.
     virtual void onActionClick() {}
+    // The players' numbers float over the scene and would show around the window: they go.
+    void onOpen() override;
 };
 
 }  // namespace game
