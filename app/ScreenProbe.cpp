@@ -11,6 +11,7 @@
 #include "game/duel/CardPlayer.h"
 #include "game/duel/CardsMode.h"
 #include "game/duel/CoinFlipMoveDraw.h"
+#include "game/ui/GDPRPopUp.h"
 
 namespace app {
 
@@ -28,6 +29,11 @@ std::optional<engine::Vec2> ScreenProbe::coinCall() {
     if (!coin || !coin->isActive || coin->isFlipping() || !coin->gameObject()->activeInHierarchy())
         return std::nullopt;
     return buttonPoint(coin->headsBtn.get());
+}
+
+std::optional<engine::Vec2> ScreenProbe::consentAccept() {
+    if (!game::GDPRPopUp::IsActive()) return std::nullopt;
+    return buttonPoint(game::GDPRPopUp::current->acceptBtn.get());
 }
 
 std::vector<game::Card*> ScreenProbe::pickableCards() {

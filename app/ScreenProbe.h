@@ -1,6 +1,6 @@
-// ScreenProbe: what a person could tap right now, found the way they would see it: the coin
-// call and the cards free to pick while it is the player's move. The bot taps them; the
-// browser page reports them to the scripts that test it.
+// ScreenProbe: what a person could tap right now, found the way they would see it: the consent
+// popup's accept button, the coin call and the cards free to pick while it is the player's move.
+// The bot taps them; the browser page reports them to the scripts that test it.
 #pragma once
 
 #include <optional>
@@ -25,6 +25,8 @@ public:
     static std::optional<engine::Vec2> buttonPoint(const engine::Button* button);
     // The heads call of the coin flip, while it waits for one.
     static std::optional<engine::Vec2> coinCall();
+    // The accept button of the consent popup, while it is open.
+    static std::optional<engine::Vec2> consentAccept();
     // The cards of the current deal the player may take now; empty unless it is the player's
     // move and the camera is at rest.
     static std::vector<game::Card*> pickableCards();

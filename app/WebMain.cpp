@@ -169,6 +169,7 @@ std::string probe() {
     out["scene"] = engine::SceneManager::activeScene().buildIndex();
     out["screen"] = {engine::Screen::width(), engine::Screen::height()};
     if (auto coin = app::ScreenProbe::coinCall()) out["coin"] = {coin->x, coin->y};
+    if (auto accept = app::ScreenProbe::consentAccept()) out["consent"] = {accept->x, accept->y};
     out["cards"] = nlohmann::ordered_json::array();
     for (game::Card* card : app::ScreenProbe::pickableCards())
         if (auto p = app::ScreenProbe::cardPoint(card))
