@@ -37,8 +37,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr const char* kDataDir = "/data";
 // Wall time the bot's frames may take per animation frame before one of them is drawn: the
-// page shows the run at about 5 frames a second and spends its time on the game.
-constexpr double kAutoplayBudgetMs = 200.0;
+// page shows the run at a few frames a second and spends its time on the game (a drawn frame
+// costs a software renderer as much as hundreds of undrawn ones).
+constexpr double kAutoplayBudgetMs = 400.0;
 
 struct WebRun {
     app::ProgramOptions options;
@@ -89,6 +90,8 @@ bool start() {
         return false;
     }
     engine::web::WindowConfig wc;
+    // The bot's fast run is drawn a few times a second, without the cost of multisampling.
+    wc.isAntialiased = r.options.autoplayLevels == 0;
     if (r.isScreenFixed) {
         wc.fixedWidth = r.options.screenWidth;
         wc.fixedHeight = r.options.screenHeight;
