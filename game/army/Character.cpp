@@ -8,6 +8,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
@@ -36,7 +37,7 @@ Character::Character(const Character& o)
     : Cloneable(o),
       forwardVector(o.forwardVector),
       backVector(o.backVector),
-      lifes(o.lifes),
+      lives(o.lives),
       speed(o.speed),
       isPlayer(o.isPlayer),
       body(o.body),
@@ -106,14 +107,14 @@ void Character::onCollisionEnter(const engine::Collision& collision) {
     auto* other = otherGo->getComponent<Character>();
     if (!other || other->isDead) return;
     GameSounds::Play(GameSounds::kClash);
-    if (lifes < other->lifes) {
-        other->lifes -= lifes;
+    if (lives < other->lives) {
+        other->lives -= lives;
         kill();
-    } else if (lifes == other->lifes) {
+    } else if (lives == other->lives) {
         kill();
         other->kill();
     } else {
-        lifes -= other->lifes;
+        lives -= other->lives;
         other->kill();
     }
 }
@@ -130,8 +131,13 @@ void Character::kill() {
         float distance = engine::Random::range(40.f, 70.f) * 1.4f;
         float duration = engine::Random::range(2.f, 3.f) * 0.7f;
         float height = engine::Random::range(25.f, 32.f) * 1.5f;
-        engine::Vec3 end =
-            t->position() + engine::Vec3(distance * std::sin(theta), 0.f, distance * std::cos(theta));
+        engine::Vec3 away(std::sin(theta), 0.f, std::cos(theta));
+        // A flight towards the camera would pass through it as a huge blob: those go the other way.
+        if (engine::Camera* cam = engine::Camera::main()) {
+            engine::Vec3 toCamera = cam->transform()->position() - t->position();
+            if (away.x * toCamera.x + away.z * toCamera.z > 0.f) away = -away;
+        }
+        engine::Vec3 end = t->position() + away * distance;
         tw::jump(t, end, height, 1, duration).setEase(tw::Ease::Linear).onComplete([go] {
             go->setActive(false);
         });
@@ -171,7 +177,7 @@ void Character::startCheers() {
         .setEase(tw::Ease::OutQuad);
 }
 
-void Character::startCollectFedback() {
+void Character::startCollectFeedback() {
     if (collectFeedbackActive) return;
     collectFeedbackActive = true;
     animOffset = 0.f;

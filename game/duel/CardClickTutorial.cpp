@@ -5,6 +5,7 @@
 #include "engine/platform/StoredSettings.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenEngine.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/duel/BaseCardsPlayer.h"
 #include "game/duel/Card.h"
@@ -27,7 +28,8 @@ void CardClickTutorial::awake() {
     engine::StoredSettings::setInt(kShownKey, 1);
     engine::StoredSettings::save();
     // The pointer bobs above the card while the hint shows.
-    if (engine::GameObject* pointer = SceneObjectHelper::getChildByName(gameObject(), "Pointer")) {
+    if (engine::GameObject* pointer =
+            SceneObjectHelper::getChildByName(gameObject(), GameSceneNames::kPointer)) {
         engine::tween::localMoveY(pointer->transform(), 1.5f, 0.45f)
             .setRelative()
             .setEase(engine::tween::Ease::InOutSine)
@@ -100,6 +102,7 @@ void CardClickTutorial::placementCheck() {
         return;
     }
     gameObject()->transform()->setPosition(scan.best->transform()->position());
+    targetCard = scan.best;
     isActive = true;
     if (timesShowed == 1) {
         engine::tween::delayedCall(this, 0.5f, [this] { show(); });
@@ -123,10 +126,26 @@ void CardClickTutorial::show() {
 void CardClickTutorial::update() {
     if (!isActive) return;
     BaseCardsPlayer* human = humanPlayer();
-    if (!human || int64_t(human->collectedCards.size()) <= int64_t(timesShowed)) return;
+    if (!human) return;
+    if (int64_t(human->collectedCards.size()) <= int64_t(timesShowed)) {
+        // The computer took the card the hint pointed at: no pointer over an empty place; the
+        // hint comes back over the best card left when the player is to move again.
+        Card* target = targetCard.get();
+        BaseCardsPlayer* mover = currentMover();
+        if ((!target || target->used()) && mover && !mover->isPlayer) {
+            gameObject()->setActive(false);
+            targetCard = nullptr;
+            recheckAfter(0.2f);
+        }
+        return;
+    }
     gameObject()->setActive(false);
     ++timesShowed;
     if (timesShowed == 1) recheckAfter(2.f);
+}
+
+void CardClickTutorial::remapRefs(engine::RefRemap& map) {
+    map(targetCard);
 }
 
 }  // namespace game

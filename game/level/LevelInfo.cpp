@@ -1,17 +1,19 @@
 #include "game/level/LevelInfo.h"
 
 #include "engine/ui/Text.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/level/GameSettings.h"
 
 namespace game {
 
 void LevelInfo::awake() {
-    levelTF = SceneObjectHelper::getChildComponentByName<engine::Text>(gameObject(), "LevelTF");
+    levelTF =
+        SceneObjectHelper::getChildComponentByName<engine::Text>(gameObject(), GameSceneNames::kLevelTF);
 }
 
 void LevelInfo::start() {
-    if (levelTF) levelTF->setText(levelPrefix + std::to_string(GameSettings::curLevel()));
+    if (levelTF) levelTF->setText(levelPrefix + std::to_string(GameSettings::curLevel() + levelOffset));
 }
 
 void LevelInfo::remapRefs(engine::RefRemap& map) {

@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/StoredSettings.h"
 #include "engine/ui/Button.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/content/GameContent.h"
 
@@ -25,18 +27,26 @@ void GDPRPopUp::Close(bool animateFade) {
     if (GDPRPopUp* p = current.get()) p->closeWindow(animateFade);
 }
 
+bool GDPRPopUp::IsConsentStored() {
+    return engine::StoredSettings::getString(kConsentKey) == kConsentAccepted;
+}
+
 bool GDPRPopUp::IsActive() {
     return current && current->isActive;
 }
 
 void GDPRPopUp::awake() {
     current = this;
-    for (const char* name : {"TermsOfServiceBtn", "PrivacyPolicyBtn"})
+    for (const char* name : {"TermsOfServiceBtn", GameSceneNames::kPrivacyPolicyBtn})
         if (auto* b = SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), name))
             b->onClick().add(openPrivacyPolicy);
-    acceptBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), "AcceptBtn");
+    acceptBtn =
+        SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), GameSceneNames::kAcceptBtn);
     if (acceptBtn) {
         acceptBtn->onClick().add([this] {
+            // The consent marker: from now on the start screen shows its settings button.
+            engine::StoredSettings::setString(kConsentKey, kConsentAccepted);
+            engine::StoredSettings::save();
             Close(true);
             if (acceptBtn) acceptBtn->setEnabled(false);
         });

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/army/IdleCharactersAnim.h"
@@ -40,12 +41,12 @@ protected:
         driver = GameObject::create("Driver")->addComponent<Driver>();
     }
 
-    Character* spawn(bool isPlayer, Vec3 pos, int32_t lifes) {
+    Character* spawn(bool isPlayer, Vec3 pos, int32_t lives) {
         const auto& templates = isPlayer ? lib.playerSoldiers : lib.aiSoldiers;
         Character* c = Object::instantiate(templates[0]->getComponent<Character>());
         c->transform()->setPosition(pos);
         c->gameObject()->setActive(true);
-        c->lifes = lifes;
+        c->lives = lives;
         c->isPlayer = isPlayer;
         driver->soldiers.emplace_back(c);
         return c;
@@ -151,7 +152,7 @@ TEST_F(CharacterTest, LivesAreTradedOnceOnContactAndOnlyOnceTheRunHasStarted) {
     ASSERT_GE(framesUntil([&] { return p->isDead || q->isDead; }, 300), 0);
     EXPECT_TRUE(p->isDead);
     EXPECT_TRUE(q->isDead);
-    EXPECT_EQ(p->lifes, 3);
+    EXPECT_EQ(p->lives, 3);
 
     // Forty lives against three singles in a row.
     Character* hero = spawn(true, {-20, 0, -4}, 40);
@@ -162,9 +163,9 @@ TEST_F(CharacterTest, LivesAreTradedOnceOnContactAndOnlyOnceTheRunHasStarted) {
     ASSERT_GE(
         framesUntil([&] { return singles[0]->isDead && singles[1]->isDead && singles[2]->isDead; }, 600), 0);
     EXPECT_FALSE(hero->isDead);
-    EXPECT_EQ(hero->lifes, 37);
+    EXPECT_EQ(hero->lives, 37);
     rt.seconds(1.f);
-    EXPECT_EQ(hero->lifes, 37) << "the dead never trade again";
+    EXPECT_EQ(hero->lives, 37) << "the dead never trade again";
 }
 
 TEST_F(CharacterTest, AWaitingSoldierDoesNotRunButCanBeHit) {
@@ -173,7 +174,7 @@ TEST_F(CharacterTest, AWaitingSoldierDoesNotRunButCanBeHit) {
     waiting->startMove(30.f);
     runner->startMove(0.f);
     ASSERT_GE(framesUntil([&] { return runner->isDead; }, 300), 0);
-    EXPECT_EQ(waiting->lifes, 4);
+    EXPECT_EQ(waiting->lives, 4);
     EXPECT_FALSE(waiting->isDead);
     EXPECT_GT(waiting->delayStartMove, 0.f);
 }
@@ -219,6 +220,30 @@ TEST_F(CharacterTest, DeathEitherFlingsTheSoldierOrBurstsItThroughThePool) {
     }
 }
 
+// A flung soldier never flies towards the main camera, so it never fills the view as a blob.
+TEST_F(CharacterTest, FlungSoldiersFlyAwayFromTheCamera) {
+    makeEffects();
+    GameObject* camObject = GameObject::create("Main Camera");
+    camObject->setTag("MainCamera");
+    camObject->addComponent<engine::Camera>();
+    camObject->transform()->setPosition({0.f, 56.f, -68.f});
+    int flung = 0;
+    for (int i = 0; i < 60; ++i) {
+        Character* c = spawn(i % 2 == 0, {float(i % 6) * 3.f - 8.f, 0.f, -10.f}, 1);
+        Vec3 at = c->transform()->position();
+        c->kill();
+        if (!c->gameObject()->activeSelf()) continue;
+        ++flung;
+        // Half way through the flight it is already farther from the camera in the ground plane.
+        rt.seconds(0.5f);
+        Vec3 now = c->transform()->position();
+        Vec3 cam = camObject->transform()->position();
+        EXPECT_GT(glm::length(Vec2(now.x - cam.x, now.z - cam.z)), glm::length(Vec2(at.x - cam.x, at.z - cam.z)))
+            << i;
+    }
+    EXPECT_GT(flung, 3);
+}
+
 TEST_F(CharacterTest, CheeringStartsOnceAndPulsesIgnoreRepeats) {
     Character* c = spawn(true, {0, 0, 0}, 1);
     Vec3 s = c->transform()->localScale();
@@ -230,12 +255,12 @@ TEST_F(CharacterTest, CheeringStartsOnceAndPulsesIgnoreRepeats) {
     EXPECT_EQ(tween::killTarget(c->transform()), 2);
 
     Character* e = spawn(true, {10, 0, 0}, 1);
-    e->startCollectFedback();
-    e->startCollectFedback();
+    e->startCollectFeedback();
+    e->startCollectFeedback();
     EXPECT_EQ(tween::killTarget(e), 1);
 
     Character* d = spawn(true, {5, 0, 0}, 1);
-    d->startCollectFedback();
+    d->startCollectFeedback();
     EXPECT_TRUE(d->collectFeedbackIsActive());
     EXPECT_EQ(d->animOffset, 0.f);
     rt.seconds(0.3f);
@@ -254,7 +279,7 @@ TEST_F(CharacterTest, BreathingSwellsOnlyIdleShownSoldiers) {
     dead->isDead = true;
     hidden->gameObject()->setActive(false);
     rt.frames(1);
-    pulsing->startCollectFedback();
+    pulsing->startCollectFeedback();
     Vec3 rest = idle->initLocSc;
     rt.frames(3);
     // Mid-pulse the punch owns the scale: breathing would keep x at rest.
