@@ -164,13 +164,14 @@ void describeFelt(nlohmann::ordered_json& out) {
     }
 }
 
-// Where the coin call, the cards free to pick and the table are, in screen pixels from the
-// bottom-left.
+// Where the consent popup's button, the coin call, the cards free to pick and the table are,
+// in screen pixels from the bottom-left.
 std::string probe() {
     nlohmann::ordered_json out;
     if (!engine::Runtime::exists()) return "{}";
     out["scene"] = engine::SceneManager::activeScene().buildIndex();
     out["screen"] = {engine::Screen::width(), engine::Screen::height()};
+    if (auto accept = app::ScreenProbe::consentAccept()) out["consent"] = {accept->x, accept->y};
     if (auto coin = app::ScreenProbe::coinCall()) out["coin"] = {coin->x, coin->y};
     out["cards"] = nlohmann::ordered_json::array();
     for (game::Card* card : app::ScreenProbe::pickableCards())
