@@ -348,16 +348,18 @@ DuelSolver::Sample DuelSolver::sample(const DuelState& from, int playouts, uint3
     if (!why.empty()) return out;
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> unit(0., 1.);
-    double weightAll = 0., weightWon = 0.;
+    // Weights are products of many branchings; kept as logarithms so that they cannot overflow.
+    std::vector<double> logWeights;
+    std::vector<bool> wins;
     int randomWins = 0;
     for (int n = 0; n < playouts; ++n) {
         DuelState s = from;
-        double weight = 1.;
+        double logWeight = 0.;
         while (!isFinal(s)) {
             int card;
             if (s.isPlayerTurn) {
                 std::vector<int> free = freeCards(s);
-                weight *= double(free.size());
+                logWeight += std::log(double(free.size()));
                 card = free[std::uniform_int_distribution<size_t>(0, free.size() - 1)(rng)];
             } else {
                 std::vector<AiAnswer> answers = aiAnswers(s);
@@ -374,12 +376,17 @@ DuelSolver::Sample DuelSolver::sample(const DuelState& from, int playouts, uint3
             s = afterUse(s, card);
         }
         const bool isWin = isPlayerWin(s.playerNumber, s.aiNumber);
-        weightAll += weight;
-        if (isWin) {
-            weightWon += weight;
-            ++randomWins;
-        }
+        logWeights.push_back(logWeight);
+        wins.push_back(isWin);
+        if (isWin) ++randomWins;
         out.bestMargin = std::max(out.bestMargin, int64_t(s.playerNumber) - int64_t(s.aiNumber));
+    }
+    const double top = logWeights.empty() ? 0. : *std::max_element(logWeights.begin(), logWeights.end());
+    double weightAll = 0., weightWon = 0.;
+    for (size_t i = 0; i < logWeights.size(); ++i) {
+        double w = std::exp(logWeights[i] - top);
+        weightAll += w;
+        if (wins[i]) weightWon += w;
     }
     out.playouts = playouts;
     out.winShare = weightAll > 0. ? weightWon / weightAll : 0.;

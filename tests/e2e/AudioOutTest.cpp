@@ -130,7 +130,9 @@ TEST_F(AudioOutTest, ALevelSoundsThroughDuelAndFightRisesAtTheClashAndEndsWithTh
     for (double w : duel) EXPECT_GT(w, 0.005) << "a silent window in the duel";
     for (double w : fight) EXPECT_GT(w, 0.005) << "a silent window in the fight";
     const double duelLevel = median(duel);
-    EXPECT_GT(*std::max_element(clash.begin(), clash.end()), 1.5 * duelLevel);
+    // The clash is the loudest stretch: its typical window, not only its peak, beats the duel's.
+    EXPECT_GT(median(clash), 2.0 * duelLevel);
+    EXPECT_GT(*std::max_element(clash.begin(), clash.end()), 3.0 * duelLevel);
     EXPECT_GT(median(win), 2.0 * duelLevel);
 
     // The same run writes the same file.

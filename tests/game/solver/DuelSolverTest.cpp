@@ -202,6 +202,15 @@ TEST(DuelSolverTest, ATooLargeTreeIsSampledAndMarked) {
     ASSERT_LT(share(*v), 0.9);
     EXPECT_NEAR(sample.winShare, share(*v), 0.1);
     EXPECT_LE(sample.bestMargin, v->worstMargin);
+
+    // Ten full deals of 64 cards stand for far more sequences than a double holds.
+    std::string row = "+1 +1 +1 +1 +1 +1 +1 +1";
+    std::string full = row;
+    for (int r = 1; r < 8; ++r) full += " | " + row;
+    DuelSolver huge(level(std::vector<std::string>(10, full)), 10, limits);
+    auto many = huge.sample(huge.startState(true), 20, 5);
+    EXPECT_TRUE(std::isfinite(many.winShare));
+    EXPECT_DOUBLE_EQ(many.winShare, 1.);
 }
 
 TEST(DuelSolverTest, RecordsThatCannotBeSearchedSayWhy) {
