@@ -15,6 +15,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/army/FightModeController.h"
 #include "game/common/RectTransformExtensions.h"
@@ -42,6 +43,11 @@ namespace app {
 
 namespace {
 constexpr float kTapPause = 0.35f;
+// The fight shot waits for the camera's swing and the first clash; the map shot for the map to
+// be still this long; the last result shot gives up after this long.
+constexpr float kFightShotDelay = 1.8f;
+constexpr float kMapStillSeconds = 0.3f;
+constexpr float kLastShotTimeout = 6.f;
 
 // The centre of a UI element on screen, when it is shown and can be pressed.
 bool buttonPoint(const engine::Button* button, engine::Vec2& point) {
@@ -87,7 +93,11 @@ void AutoplayBot::configure(int levels, BotKind kind, uint32_t seed, std::ostrea
 void AutoplayBot::endFrame() {
     if (isDone()) return;
     observeLevel();
-    if (isDone()) return;
+    if (finished >= target) {
+        // Only the last result shot is left to take.
+        if (settledResultWindow()) shoot(Phase::Result);
+        return;
+    }
     if (engine::Time::unscaledTime() < cooldownUntil) return;
     if (act()) cooldownUntil = engine::Time::unscaledTime() + kTapPause;
 }
@@ -110,14 +120,18 @@ void AutoplayBot::observeLevel() {
     auto* table = game::CardsMode::current.get();
     if (!fightSeen && fight && fight->fightStarted() && table && table->players.size() >= 2) {
         fightSeen = true;
+        fightSeenAt = engine::Time::unscaledTime();
         for (auto& p : table->players) {
             if (!p) continue;
             (p->isPlayer ? playerAtFight : aiAtFight) = p->number;
         }
-        shoot(Phase::Fight);
     }
+    // Once the camera has swung over and the armies are charging (or, in a short fight, as it ends).
+    if (fightSeen && (gc->gameFinished || engine::Time::unscaledTime() - fightSeenAt >= kFightShotDelay))
+        shoot(Phase::Fight);
     if (!reported && game::GameController::GameStarted && gc->gameFinished && !gc->isSceneChanging) {
         reported = true;
+        lastReportedAt = engine::Time::unscaledTime();
         ++finished;
         if (gc->isWin) ++won;
         float seconds = engine::Time::realtimeSinceStartup() - gc->levelStartTime;
@@ -148,9 +162,7 @@ bool AutoplayBot::act() {
 bool AutoplayBot::tapMapHex() {
     auto* manager = game::GameMapsManager::current.get();
     game::GameMap* map = manager ? manager->currentGameMap.get() : nullptr;
-    if (!map || manager->isClosing || map->isBusyInitPendings ||
-        game::GameMapsManager::isMapIslandsChanging || game::MapHex::isAnyMapHexAnimatingClick())
-        return false;
+    if (!map || manager->isClosing || !isMapSettled()) return false;
     auto cameras = engine::Camera::allCameras();
     if (cameras.empty()) return false;
     shoot(Phase::Map);
@@ -215,6 +227,22 @@ bool AutoplayBot::tapCard() {
     return true;
 }
 
+bool AutoplayBot::isMapSettled() {
+    auto* manager = game::GameMapsManager::current.get();
+    game::GameMap* map = manager ? manager->currentGameMap.get() : nullptr;
+    bool isMoving = !map || map->isBusyInitPendings || game::GameMapsManager::isMapIslandsChanging ||
+                    game::MapHex::isAnyMapHexAnimatingClick();
+    for (auto& hex : map ? map->mapHexes : std::vector<engine::Ref<game::MapHex>>{})
+        if (hex && hex->isFlipping()) isMoving = true;
+    const float now = engine::Time::unscaledTime();
+    if (isMoving) {
+        mapStillSince = -1.f;
+        return false;
+    }
+    if (mapStillSince < 0.f) mapStillSince = now;
+    return now - mapStillSince >= kMapStillSeconds;
+}
+
 int AutoplayBot::bestCardSlot() {
     auto* table = game::CardsMode::current.get();
     auto* player = game::CardPlayer::current.get();
@@ -247,19 +275,32 @@ int AutoplayBot::bestCardSlot() {
     return card >= 0 && size_t(card) < slots.size() ? slots[size_t(card)] : -1;
 }
 
-bool AutoplayBot::tapResult() {
+engine::Behaviour* AutoplayBot::settledResultWindow() const {
     for (engine::Behaviour* window : {static_cast<engine::Behaviour*>(game::WinScreen::current.get()),
                                       static_cast<engine::Behaviour*>(game::FailScreen::current.get())}) {
         if (!window || !window->gameObject()->activeInHierarchy()) continue;
-        auto* button = game::SceneObjectHelper::getChildComponentByName<engine::Button>(window->gameObject(),
-                                                                                        "RestartBtn");
-        engine::Vec2 point;
-        if (!buttonPoint(button, point)) continue;
-        shoot(Phase::Result);
-        tap(point);
-        return true;
+        auto* group = window->getComponent<engine::CanvasGroup>();
+        if (group && group->alpha() < 0.999f) continue;
+        return window;
     }
-    return false;
+    return nullptr;
+}
+
+bool AutoplayBot::isAwaitingLastShot() const {
+    if (!screenshot || shotPhases.count(int(Phase::Result))) return false;
+    return engine::Time::unscaledTime() - lastReportedAt < kLastShotTimeout;
+}
+
+bool AutoplayBot::tapResult() {
+    engine::Behaviour* window = settledResultWindow();
+    if (!window) return false;
+    auto* button =
+        game::SceneObjectHelper::getChildComponentByName<engine::Button>(window->gameObject(), "RestartBtn");
+    engine::Vec2 point;
+    if (!buttonPoint(button, point)) return false;
+    shoot(Phase::Result);
+    tap(point);
+    return true;
 }
 
 void AutoplayBot::tap(engine::Vec2 screenPoint) {

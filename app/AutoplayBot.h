@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/ProgramOptions.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/RuntimeModule.h"
 #include "engine/math/Math.h"
 
@@ -32,7 +33,9 @@ public:
 
     void configure(int levels, BotKind kind, uint32_t seed, std::ostream* out, Screenshot screenshot,
                    std::filesystem::path screenshotDir);
-    bool isDone() const { return finished >= target; }
+    // All levels played and, with screenshots, the last level's result shot written (or given up
+    // on after a few seconds).
+    bool isDone() const { return finished >= target && !isAwaitingLastShot(); }
     int levelsPlayed() const { return finished; }
     void printSummary() const;
 
@@ -51,6 +54,11 @@ private:
     int bestCardSlot();
     void tap(engine::Vec2 screenPoint);
     void shoot(Phase phase);
+    bool isAwaitingLastShot() const;
+    // The map shows no flip, bounce or camera flight, and has been still for a moment.
+    bool isMapSettled();
+    // The open result window, fully faded in; none while it fades.
+    engine::Behaviour* settledResultWindow() const;
 
     int target = 0;
     BotKind bot = BotKind::Greedy;
@@ -71,6 +79,10 @@ private:
     int aiAtFight = 0;
     std::set<int> shotPhases;
     float cooldownUntil = 0.f;
+    // When the fight started, the map last moved, the last level was reported (unscaled time).
+    float fightSeenAt = 0.f;
+    float mapStillSince = -1.f;
+    float lastReportedAt = 0.f;
     // The solver of the table it was made for (by instance id), kept for the level's picks.
     std::unique_ptr<game::DuelSolver> solver;
     uint64_t solverTable = 0;

@@ -310,6 +310,12 @@ void Audio::playAmbience(std::string_view id) {
     if (AudioModule* m = module()) m->playAmbience(id);
 }
 
+std::string_view Audio::currentAmbience() {
+    AudioModule* m = module();
+    if (!m || m->ambienceSound < 0) return {};
+    return m->sounds[size_t(m->ambienceSound)].id;
+}
+
 void Audio::setGroupOn(SoundGroup group, bool isOn) {
     if (AudioModule* m = moduleOrNew()) m->setGroupOn(group, isOn);
 }

@@ -54,6 +54,8 @@ public:
     static bool play(std::string_view id);
     // The looping bed; "" or an unknown id fades the current one out. The same id goes on.
     static void playAmbience(std::string_view id);
+    // The id of the bed asked for last ("" for none), also while its group is off.
+    static std::string_view currentAmbience();
     static void setGroupOn(SoundGroup group, bool isOn);
     static bool isGroupOn(SoundGroup group);
     static void setGroupGain(SoundGroup group, float gain);

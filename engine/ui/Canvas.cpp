@@ -176,7 +176,11 @@ Canvas* Canvas::rootCanvas() const {
 
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
-    return root->reference.x > 0.f ? float(Screen::width()) / root->reference.x : 1.f;
+    const Vec2 ref = root->reference;
+    if (ref.x <= 0.f || ref.y <= 0.f) return 1.f;
+    // The side that limits: on portrait phones (taller than the reference) this is the width,
+    // on wide windows the height, so the reference area always fits whole.
+    return std::min(float(Screen::width()) / ref.x, float(Screen::height()) / ref.y);
 }
 
 RectTransform* Canvas::rectTransform() const {

@@ -1,6 +1,7 @@
 // Canvas: the root of a screen-space overlay UI. A root canvas lays its rectangle over the
-// whole screen: its reference resolution (1080 x 1920) is scaled to the screen by width, so
-// one canvas unit is scaleFactor() pixels, and world units under it are screen pixels with
+// whole screen: its reference resolution (1080 x 1920) is scaled to fit the screen by the side
+// that limits (the width on portrait phones, the height on wide windows), so one canvas unit is
+// scaleFactor() pixels, and world units under it are screen pixels with
 // the origin bottom-left. It follows the screen size when that changes.
 //
 // Canvases draw by sorting order (lowest first), ties in hierarchy order; a canvas nested in
@@ -52,7 +53,8 @@ public:
 
     Vec2 referenceResolution() const { return reference; }
     void setReferenceResolution(Vec2 value) { reference = value; }
-    // Screen pixels per canvas unit: the screen width over the reference width (of the root canvas).
+    // Screen pixels per canvas unit: the smaller of screen width over reference width and screen
+    // height over reference height (of the root canvas).
     float scaleFactor() const;
 
     // The canvas's rectangle (added if the object has none).

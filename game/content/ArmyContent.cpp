@@ -1,6 +1,8 @@
 #include "game/content/ArmyContent.h"
 #include "game/content/SceneParts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Transform.h"
@@ -32,8 +34,9 @@ using engine::PrimitiveType;
 using engine::Vec3;
 
 // Root scale per soldier type: the smallest soldier stands about 1 unit tall; the game's
-// formations scale them up further (FormationLayout::charactersScale).
-constexpr std::array<float, 4> kTypeScale{0.5f, 0.7f, 0.95f, 1.25f};
+// formations scale them up further (FormationLayout::charactersScale). Each larger type is
+// plainly bigger than the last, so an army reads at a glance.
+constexpr std::array<float, 4> kTypeScale{0.5f, 0.85f, 1.2f, 1.55f};
 
 struct SidePalette {
     Color body;
@@ -103,9 +106,14 @@ const std::shared_ptr<const engine::Mesh>& shadowMesh() {
     return mesh;
 }
 
-// A head with a visor facing the run, a belt and a sword in the right hand for every type; a
-// helmet from type 1, a steel shield on type 2, a gold shield and crest on type 3.
+// A head with a visor facing the run, a belt and a sword in the right hand for every type. The
+// larger types wear their worth where every camera sees it: gold shoulders and a gold helmet
+// with a banner on the back from type 1 (the 40s), a steel helmet, steel shield and white banner
+// on type 2, a gold shield, crown and gold banner on type 3. Each type keeps its own gear mesh,
+// so a simplified look for distant soldiers must keep these colours apart too.
 std::shared_ptr<const engine::Mesh> gearMesh(const std::string& name, int type, Color dark) {
+    const Color wood = Color::hex(0x6b4a2f);
+    const Color white = Color::hex(0xf4f4f0);
     std::vector<Part> parts = {
         {P::Sphere, Vec3(0.f, 1.85f, 0.f), Vec3(0.7f), kSkin},
         {P::Cube, Vec3(0.f, 1.88f, 0.3f), Vec3(0.42f, 0.1f, 0.12f), kVisor},
@@ -113,11 +121,28 @@ std::shared_ptr<const engine::Mesh> gearMesh(const std::string& name, int type, 
         {P::Cube, Vec3(0.6f, 1.25f, 0.22f), Vec3(0.1f, 1.f, 0.16f), kMetal},
         {P::Cube, Vec3(0.6f, 0.78f, 0.22f), Vec3(0.34f, 0.08f, 0.2f), kGold},
     };
-    if (type >= 1) parts.push_back({P::Sphere, Vec3(0.f, 2.02f, -0.02f), Vec3(0.78f, 0.42f, 0.78f), dark});
+    if (type >= 1) {
+        const Color helmet = type == 2 ? kMetal : kGold;
+        parts.push_back({P::Sphere, Vec3(0.f, 2.02f, -0.02f), Vec3(0.8f, 0.44f, 0.8f), helmet});
+        for (float side : {-1.f, 1.f})
+            parts.push_back({P::Sphere, Vec3(side * 0.5f, 1.42f, 0.f), Vec3(0.5f, 0.36f, 0.5f), kGold});
+        parts.push_back({P::Cube, Vec3(0.f, 1.15f, 0.48f), Vec3(0.7f, 0.6f, 0.1f), kGold});
+        const Color flag = type == 2 ? white : kGold;
+        parts.push_back({P::Cube, Vec3(-0.3f, 2.4f, -0.5f), Vec3(0.09f, 2.4f, 0.09f), wood});
+        parts.push_back({P::Cube, Vec3(-0.72f, 3.25f, -0.5f), Vec3(0.8f, 0.6f, 0.05f), flag});
+        parts.push_back({P::Cube, Vec3(-0.72f, 3.25f, -0.5f), Vec3(0.5f, 0.2f, 0.07f), dark});
+    }
     if (type >= 2)
         parts.push_back(
             {P::Cube, Vec3(-0.58f, 0.95f, 0.16f), Vec3(0.12f, 0.95f, 0.72f), type == 3 ? kGold : kMetal});
-    if (type == 3) parts.push_back({P::Cylinder, Vec3(0.f, 2.35f, 0.f), Vec3(0.16f, 0.18f, 0.16f), kGold});
+    if (type == 3) {
+        parts.push_back({P::Cylinder, Vec3(0.f, 2.3f, 0.f), Vec3(0.62f, 0.2f, 0.62f), kGold});
+        for (float a : {0.f, 90.f, 180.f, 270.f}) {
+            float r = glm::radians(a);
+            parts.push_back({P::Cube, Vec3(std::sin(r) * 0.26f, 2.5f, std::cos(r) * 0.26f),
+                             Vec3(0.12f, 0.2f, 0.12f), kGold});
+        }
+    }
     return mergedMesh(name, parts);
 }
 
@@ -240,10 +265,39 @@ void ArmyContent::buildTemplates(AssetLibrary& library) {
 
 std::vector<ArmyContent::FormationLayout> ArmyContent::gameFormations() {
     // Lines of ten, a soldier's width plus a little apart, so that a crowd reads as a crowd
-    // and the front block is about half the table wide.
+    // and the front block is about half the table wide. The first four 40s stand in a row of
+    // their own in front of the singles, where both cameras see them.
     constexpr float s = kCharactersScale;
-    return {{50, 5, 3.f, 3.f, s}, {50, 5, 4.f, 4.f, s}, {50, 5, 5.2f, 5.2f, s}, {50, 5, 6.6f, 6.6f, s}};
+    return {{50, 5, 3.f, 2.6f, s}, {50, 5, 4.f, 4.f, s, 4}, {50, 5, 5.2f, 5.2f, s}, {50, 5, 6.6f, 6.6f, s}};
 }
+
+namespace {
+
+// `count` slots in lines of `perLine` from the line at depth `z` backwards, each line filled
+// from its centre outwards as ArmyFormation lays out its own lines, the first slots of each
+// side `centreGap` apart; `dir` mirrors the computer's side.
+std::vector<Vec3> lineSlots(int count, int perLine, float gap, float linesGap, float z, float dir,
+                            float centreGap = 0.f) {
+    std::vector<Vec3> slots;
+    perLine = std::max(1, perLine);
+    for (int line = 0; int(slots.size()) < count; ++line) {
+        int k = std::min(perLine, count - int(slots.size()));
+        bool isSplit = centreGap > 0.f || k % 2 == 0;
+        float first = centreGap > 0.f ? (centreGap + gap) * 0.5f : gap * 0.5f;
+        for (int d = 0; d < k; ++d) {
+            float x = 0.f;
+            if (isSplit) {
+                x = first + gap * float(d / 2);
+            } else {
+                x = gap * std::floor(float(d) * 0.5f + 0.5f);
+            }
+            slots.emplace_back(d % 2 == 0 ? dir * x : -dir * x, 0.f, -dir * (z + linesGap * float(line)));
+        }
+    }
+    return slots;
+}
+
+}  // namespace
 
 GameObject* ArmyContent::createArmy(const std::string& name, bool isPlayer,
                                     const std::array<engine::Ref<GameObject>, 4>& soldiers,
@@ -256,20 +310,48 @@ GameObject* ArmyContent::createArmy(const std::string& name, bool isPlayer,
     army->transform()->setPosition(Vec3(0.f, 0.f, -dir * frontDistance));
     std::vector<engine::Ref<Character>> types;
 
-    // Depth behind the front line, walking backwards block by block.
+    // Depth behind the front line: first the front rows, then block by block backwards.
     float depth = 0.f;
+    std::vector<float> frontRowDepth(formations.size(), 0.f);
+    for (size_t i = 0; i < formations.size(); ++i) {
+        if (formations[i].frontRowSlots <= 0) continue;
+        frontRowDepth[i] = depth;
+        depth += formations[i].gap;
+    }
     for (size_t i = 0; i < formations.size(); ++i) {
         const FormationLayout& layout = formations[i];
         GameObject* go = GameObject::create("Formation" + std::to_string(i), army->transform());
-        float blockDepth = layout.linesGap * float(std::max(1, layout.numLines) - 1);
-        go->transform()->setLocalPosition(Vec3(0.f, 0.f, -dir * (depth + blockDepth * 0.5f)));
         auto* f = go->addComponent<ArmyFormation>();
         f->numCharacters = layout.numCharacters;
         f->numLines = layout.numLines;
         f->gap = layout.gap;
         f->linesGap = layout.linesGap;
         f->charactersScale = layout.charactersScale;
-        depth += blockDepth + kFormationSpacing + layout.gap * 0.5f;
+        const int front = std::clamp(layout.frontRowSlots, 0, layout.numCharacters);
+        if (front > 0) {
+            // Slot markers: the front row, then the rest in lines behind the blocks before it.
+            const int rest = layout.numCharacters - front;
+            const int restLines = std::max(1, layout.numLines - 1);
+            const int perLine = std::max(1, (rest + restLines - 1) / restLines);
+            // The middle of the row stays free for the army's number.
+            std::vector<Vec3> slots =
+                lineSlots(front, front, layout.gap, layout.linesGap, frontRowDepth[i], dir, kNumberGap);
+            for (const Vec3& p : lineSlots(rest, perLine, layout.gap, layout.linesGap, depth, dir))
+                slots.push_back(p);
+            for (size_t k = 0; k < slots.size(); ++k)
+                GameObject::create("Slot" + std::to_string(k), go->transform())
+                    ->transform()
+                    ->setLocalPosition(slots[k]);
+            // Each front slot counts as a line of its own, so a lone 40 keeps its place beside
+            // the number instead of being centred under it.
+            f->numInLines.assign(size_t(front), 1);
+            for (int left = rest; left > 0; left -= perLine) f->numInLines.push_back(std::min(perLine, left));
+            if (rest > 0) depth += layout.linesGap * float((rest + perLine - 1) / perLine - 1) + kFormationSpacing + layout.gap * 0.5f;
+        } else {
+            float blockDepth = layout.linesGap * float(std::max(1, layout.numLines) - 1);
+            go->transform()->setLocalPosition(Vec3(0.f, 0.f, -dir * (depth + blockDepth * 0.5f)));
+            depth += blockDepth + kFormationSpacing + layout.gap * 0.5f;
+        }
         if (i < soldiers.size() && soldiers[i]) types.emplace_back(soldiers[i]->getComponent<Character>());
     }
     GameObject* base = armyBase(army, isPlayer, isPlayer ? kPlayerPalette : kAiPalette);
@@ -296,6 +378,8 @@ void ArmyContent::buildFightObjects(int killEffectPool) {
     Vec3 viewPos(0.f, 56.f, -68.f);
     fightCamera->transform()->setPositionAndRotation(viewPos, engine::math::lookRotation(-viewPos));
     fightCamera->addComponent<engine::Camera>()->setFieldOfView(40.f);
+    // The main camera takes this field of view at the fight: both armies stay whole on narrow screens.
+    scene_parts::fitNarrowScreens(fightCamera, 1.78f, 0.055f);
 
     GameObject* fight = GameObject::create("FightModeController");
     GameObject* win = GameObject::create("WinVFX", fight->transform());

@@ -153,6 +153,8 @@ constexpr float kTableDepth = 38.f;
 constexpr float kTableHeight = 1.2f;
 constexpr float kArmyFront = ArmyContent::kFrontDistance;
 constexpr float kCardLength = 10.f;
+// The computer's number stands this far from the middle, on the far edge of the deal area.
+constexpr float kAiNumberFromMiddle = 15.5f;
 constexpr float kCardThickness = 0.3f;
 
 GameObject* child(const char* name, GameObject* parent, Vec3 localPos = Vec3(0.f)) {
@@ -287,6 +289,8 @@ void DuelContent::buildSceneObjects() {
     GameObject* moveView = root("PlayerMoveCamera", {0.f, 80.f, -22.f});
     moveView->transform()->lookAt({0.f, 0.f, 2.f});
     moveView->addComponent<engine::Camera>()->setFieldOfView(54.f);
+    // On top of the card player's widening: the widest deal stays whole on narrow screens.
+    scene_parts::fitNarrowScreens(moveView, 2.f, 0.08f);
 
     auto side = [&](const char* name, bool isHuman) -> BaseCardsPlayer* {
         const float s = isHuman ? -1.f : 1.f;
@@ -294,9 +298,11 @@ void DuelContent::buildSceneObjects() {
         GameObject* go = root(name, {0.f, 0.f, kArmyFront * s});
         BaseCardsPlayer* player = isHuman ? static_cast<BaseCardsPlayer*>(go->addComponent<CardPlayer>())
                                           : go->addComponent<AICardPlayer>();
-        // Upright on screen whichever camera looks: the player's just in front of its army,
-        // where the cameras behind it see it clear of the soldiers; the computer's over its army.
-        const Vec3 numberAt = isHuman ? Vec3(0.f, 3.5f, 2.f) : Vec3(0.f, 12.f, 3.f);
+        // Upright on screen whichever camera looks, low in front of the army, between the
+        // larger soldiers of its front row: the computer's so low on the far side of the table
+        // that the main camera sees its front line above it.
+        const Vec3 numberAt =
+            isHuman ? Vec3(0.f, 3.f, 2.4f) : Vec3(0.f, kTableHeight + 1.3f, -(kArmyFront - kAiNumberFromMiddle));
         engine::TextMesh* number =
             label("NumberTF", go, numberAt, engine::math::identity(), 50, Color::white());
         number->setIsFacingCamera(true);

@@ -460,6 +460,9 @@ void LevelFlowContent::buildEnvironment() {
     cam->setClearFlags(engine::CameraClearFlags::Skybox);
     camGo->transform()->setPosition({0.f, 92.f, -80.f});
     camGo->transform()->lookAt({0.f, 0.f, 3.f});
+    // With the card player's own widening on screens narrower than 9:16 this keeps the table,
+    // both armies and their bases in view down to very narrow windows.
+    scene_parts::fitNarrowScreens(camGo, 2.f, 0.1f);
 
     GameObject* lightGo = GameObject::create("Directional Light");
     auto* light = lightGo->addComponent<engine::Light>();

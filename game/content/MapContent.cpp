@@ -519,6 +519,8 @@ GameObject* MapContent::buildTemplate(const MapRecord& def) {
     cam->setClearFlags(engine::CameraClearFlags::SolidColor);
     cam->setBackgroundColor(def.background);
     cam->setDepth(10.f);
+    // Every copy of the map fits its hexes to the screen's width on narrow screens.
+    scene_parts::fitNarrowScreens(camObject, 1.78f, 0.05f);
 
     addTitle(root->transform(), def.name);
 

@@ -1,5 +1,7 @@
 #include "game/content/SceneParts.h"
 
+#include "game/ui/NarrowScreenCameraFOVController.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
@@ -26,6 +28,12 @@ engine::GameObject* meshObject(const std::string& name, engine::Transform* paren
     go->transform()->setLocalScale(scale);
     go->addComponent<engine::MeshRenderer>(engine::Mesh::primitive(mesh), std::move(material));
     return go;
+}
+
+void fitNarrowScreens(engine::GameObject* cameraObject, float minRatio, float ratioPerDegree) {
+    auto* fit = cameraObject->addComponent<NarrowScreenCameraFOVController>();
+    fit->minScreenRatio = minRatio;
+    fit->FOV1GradDRatio = ratioPerDegree;
 }
 
 }  // namespace game::scene_parts

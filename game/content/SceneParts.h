@@ -34,4 +34,8 @@ engine::GameObject* meshObject(const std::string& name, engine::Transform* paren
                                std::shared_ptr<engine::Material> material, engine::Vec3 position,
                                engine::Vec3 scale, engine::Vec3 rotation = engine::Vec3(0.f));
 
+// Widens the camera on `cameraObject` on screens taller than `minRatio` (height / width), a
+// degree per `ratioPerDegree`, so that what it frames on a 9:16 screen stays in view.
+void fitNarrowScreens(engine::GameObject* cameraObject, float minRatio, float ratioPerDegree);
+
 }  // namespace game::scene_parts

@@ -103,6 +103,34 @@ TEST_F(RectTransformTest, WorldCornersOfAnchoredRectanglesAreScreenPixels) {
     }
 }
 
+// Wider than the reference: the height limits, so the whole reference height shows and the
+// canvas grows sideways; a narrow window is limited by its width as a phone is.
+TEST_F(RectTransformTest, RootCanvasesScaleByTheSideThatLimits) {
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    for (Case c : {Case{1280, 500, 500.f / 1920.f}, Case{1920, 1080, 1080.f / 1920.f},
+                   Case{280, 960, 280.f / 1080.f}, Case{1080, 1920, 1.f}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        Screen::setResolution(c.w, c.h);
+        Canvas* canvas = makeCanvas("Canvas");
+        EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale);
+        Rect r = canvas->rectTransform()->rect();
+        EXPECT_GE(r.width, 1080.f - 1e-2f);
+        EXPECT_GE(r.height, 1920.f - 1e-2f);
+        // A centred window of the reference size stays inside the screen.
+        RectTransform* window = makeElement("Window", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                            {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+        auto corners = window->worldCorners();
+        EXPECT_GE(corners[0].x, -0.01f);
+        EXPECT_GE(corners[0].y, -0.01f);
+        EXPECT_LE(corners[2].x, float(c.w) + 0.01f);
+        EXPECT_LE(corners[2].y, float(c.h) + 0.01f);
+        Object::destroyImmediate(canvas->gameObject());
+    }
+}
+
 TEST_F(RectTransformTest, LayoutFollowsTheScreenSize) {
     Canvas* canvas = makeCanvas("Canvas");
     RectTransform* topRight = layouts()[0].build(canvas->transform());

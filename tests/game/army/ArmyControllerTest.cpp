@@ -98,8 +98,9 @@ TEST_F(ArmyControllerTest, EachArmyFollowsItsOwnSideAndForcesItsSoldiersToTheirC
     EXPECT_NEAR(xs[2], gap, 1e-4f);
     EXPECT_NEAR(xs[3], -2.f * gap, 1e-4f);
     EXPECT_NEAR(xs[4], 2.f * gap, 1e-4f);
-    // A lone soldier stands in the middle; the computer's line is mirrored.
-    EXPECT_NEAR(soldier(mine, 1, 0)->transform()->position().x, fx, 1e-4f);
+    // A lone 40 keeps its place in the front row beside the number; the computer's line is mirrored.
+    EXPECT_NEAR(soldier(mine, 1, 0)->transform()->position().x, formation(mine, 1)->getPlacePosition(0).x, 1e-4f);
+    EXPECT_GT(std::fabs(soldier(mine, 1, 0)->transform()->position().x), ArmyContent::kNumberGap * 0.5f);
     EXPECT_NEAR(soldier(theirs, 0, 1)->transform()->position().x, gap, 1e-4f);
 }
 

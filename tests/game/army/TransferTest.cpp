@@ -61,9 +61,8 @@ TEST_F(TransferTest, SinglesLeaveAndTheRestCloseUpBeforeTheBigSoldierComesOut) {
     EXPECT_NEAR(soldier(army, 0, 0)->transform()->position().x, fx, 1e-4f);
 
     ASSERT_GE(framesUntil([&] { return !army->isBusy(); }), 0);
-    Vec3 slot = formation(army, 1)->getPlacePosition(0);
-    EXPECT_TRUE(near(big->transform()->position(),
-                     Vec3(formation(army, 1)->transform()->position().x, slot.y, slot.z)));
+    // The first 40 walks to its own place in the front row.
+    EXPECT_TRUE(near(big->transform()->position(), formation(army, 1)->getPlacePosition(0)));
     EXPECT_EQ(activeSoldiers(formation(army, 0)), 1);
     EXPECT_EQ(activeSoldiers(formation(army, 1)), 1);
 }

@@ -1,3 +1,4 @@
+#include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
@@ -56,6 +57,38 @@ TEST_F(ThemeSceneTest, EachLevelShowsOnlyItsOwnThemeOverTheInitialOne) {
     EXPECT_EQ(GameSettings::CurLevelObject()->gameObject()->name(), "First");
     EXPECT_EQ(RenderSettings::ambientSkyColor(), Color::hex(0x102030));
     EXPECT_EQ(store->initSkyColor, initialSky);
+}
+
+TEST_F(ThemeSceneTest, TheThemesAmbiencePlaysWithItsLevelAndCrossfadesWhenTheThemeChanges) {
+    using engine::Audio;
+    Audio::start({});
+    std::vector<engine::SoundRecipe> beds(2);
+    for (size_t i = 0; i < beds.size(); ++i) {
+        beds[i].id = i == 0 ? "birds" : "wind";
+        beds[i].group = engine::SoundGroup::Ambience;
+        beds[i].isLoop = true;
+        beds[i].length = 8.f;
+        beds[i].sampleRate = 8000;
+        beds[i].layers.resize(1);
+        beds[i].layers[0].wave = engine::Waveform::Noise;
+    }
+    Audio::loadSounds(beds);
+    loadGame();
+    EXPECT_EQ(Audio::currentAmbience(), "birds");
+    rt.seconds(2.f);
+    EXPECT_EQ(Audio::activeVoices(), 1);
+
+    GameSettings::setCurLevel(2);
+    loadGame();
+    EXPECT_EQ(Audio::currentAmbience(), "wind");
+    EXPECT_EQ(Audio::activeVoices(), 2) << "the old bed fades out under the new one";
+    rt.seconds(Audio::kAmbienceFadeSeconds + 0.1f);
+    EXPECT_EQ(Audio::activeVoices(), 1);
+    // Level 4 has the same theme as level 2: the bed goes on without a seam.
+    GameSettings::setCurLevel(4);
+    loadGame();
+    EXPECT_EQ(Audio::currentAmbience(), "wind");
+    EXPECT_EQ(Audio::activeVoices(), 1);
 }
 
 TEST_F(ThemeSceneTest, TheCameraMovesBackByTheLevelsDistanceOnceEachLoad) {

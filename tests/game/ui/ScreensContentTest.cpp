@@ -130,20 +130,22 @@ TEST_F(ScreensContentTest, TheGameScreensAreFoundWhereTheirComponentsLookAndFitT
     // Every label is written on its plaque, in every screen, shown or not.
     EXPECT_EQ(screenstest::labelsOffTheirPlaque(), std::vector<std::string>{});
 
-    // Every control of every screen lies on the 1080 x 1920 screen.
-    SettingsPopup::Activate(false, nullptr);
-    WinScreen::Activate(false, nullptr);
-    ReviveScreen::Activate();
-    rt.seconds(1.5f);
-    std::vector<Selectable*> controls = GameObject::findObjectsOfType<Selectable>(true);
-    EXPECT_GE(controls.size(), 16u);
-    for (Selectable* s : controls) {
-        Rect r = RectTransformExtensions::getWorldRect(s->getComponent<RectTransform>());
-        EXPECT_GE(r.xMin(), 0.f) << s->gameObject()->name();
-        EXPECT_LE(r.xMax(), 1080.f) << s->gameObject()->name();
-        EXPECT_GE(r.yMin(), 0.f) << s->gameObject()->name();
-        EXPECT_LE(r.yMax(), 1920.f) << s->gameObject()->name();
-        EXPECT_GT(r.width, 60.f) << s->gameObject()->name();
+}
+
+// At every window size from a wide desktop window to a very narrow phone, every control of
+// every screen, opened, lies whole on the screen and big enough to tap.
+TEST_F(ScreensContentTest, EveryControlOfEveryScreenFitsEveryWindowShape) {
+    for (const screenstest::WindowSize& size : screenstest::windowSizes()) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        Screen::setResolution(size.width, size.height);
+        loadScreens();
+        SettingsPopup::Activate(false, nullptr);
+        WinScreen::Activate(false, nullptr);
+        ReviveScreen::Activate();
+        rt.seconds(1.5f);
+        EXPECT_GE(GameObject::findObjectsOfType<Selectable>(true).size(), 16u);
+        EXPECT_EQ(screenstest::controlsOffScreen(), std::vector<std::string>{});
+        EXPECT_EQ(screenstest::labelsOffTheirPlaque(), std::vector<std::string>{});
     }
 }
 
