@@ -71,8 +71,8 @@ void readDeal(ContentReader& reader, const ContentReader::Json& j, const std::st
     if (!o.isValid()) return;
     const int before = reader.errorCount();
     o.allowOnly({"sizeX", "sizeY", "cellSizeX", "cellSizeY", "cardsData"});
-    deal.sizeX = o.integer("sizeX", 1, DuelContent::kMaxGridSide, true).value_or(0);
-    deal.sizeY = o.integer("sizeY", 1, DuelContent::kMaxGridSide, true).value_or(0);
+    deal.sizeX = o.integer("sizeX", 1, DuelContent::kMaxGridX, true).value_or(0);
+    deal.sizeY = o.integer("sizeY", 1, DuelContent::kMaxGridY, true).value_or(0);
     deal.cellSizeX = o.positive("cellSizeX", DuelContent::kMaxCellSize).value_or(deal.cellSizeX);
     deal.cellSizeY = o.positive("cellSizeY", DuelContent::kMaxCellSize).value_or(deal.cellSizeY);
     if (const auto* cells = o.list("cardsData", DuelContent::kMaxCells, true)) {

@@ -17,12 +17,14 @@ class AssetLibrary;
 
 class DuelContent {
 public:
-    // What a level record may hold; the validator refuses anything beyond.
+    // What a level record may hold; the validator refuses anything beyond. A deal must fit
+    // the table (56 x 38 units, cards 8 x 10), and a level must be played out in minutes.
     static constexpr size_t kMaxLevels = 1000;
-    static constexpr size_t kMaxDeals = 10;
-    static constexpr int kMaxGridSide = 8;
+    static constexpr size_t kMaxDeals = 6;
+    static constexpr int kMaxGridX = 8;
+    static constexpr int kMaxGridY = 4;
     // Grid cells of one deal (entries past sizeX x sizeY are never placed).
-    static constexpr size_t kMaxCells = 64;
+    static constexpr size_t kMaxCells = 32;
     static constexpr size_t kMaxOperationLength = 16;
     static constexpr int kMaxDepth = 1000;
     static constexpr double kMaxCardScale = 4.0;

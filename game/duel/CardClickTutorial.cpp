@@ -19,7 +19,7 @@ constexpr const char* kShownKey = "CardClickTutorialWasShown";
 }
 
 void CardClickTutorial::awake() {
-    if (engine::StoredSettings::getInt(kShownKey, 0) == 1) {
+    if (engine::StoredSettings::getIntInRange(kShownKey, 0, 0, 1) == 1) {
         gameObject()->setActive(false);
         return;
     }

@@ -15,7 +15,7 @@ constexpr const char* kShownKey = "CoinFlipTutorialWasShown";
 }
 
 void CoinFlipTutorial::start() {
-    int wasShown = engine::StoredSettings::getInt(kShownKey, 0);
+    int wasShown = engine::StoredSettings::getIntInRange(kShownKey, 0, 0, 1);
     gameObject()->setActive(false);
     if (wasShown == 1) return;
     // The pointer bobs towards the buttons while the hint shows.

@@ -1,5 +1,7 @@
 #include "game/level/ABTest.h"
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
@@ -46,7 +48,8 @@ void ABTest::awake() {
 
 void ABTest::setupVariant() {
     if (StoredSettings::hasKey(kIndexKey)) {
-        abTestId = StoredSettings::getInt(kIndexKey);
+        // The tracking version adds one to it.
+        abTestId = StoredSettings::getIntInRange(kIndexKey, 0, 0, std::numeric_limits<int>::max() - 1);
     } else {
         abTestId = ABTestSettings.empty() ? 0 : engine::Random::range(0, int(ABTestSettings.size()));
         StoredSettings::setInt(kIndexKey, abTestId);

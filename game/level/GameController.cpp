@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/StoredSettings.h"
 #include "engine/tween/TweenEngine.h"
+#include "game/duel/CardOperation.h"
 #include "game/duel/CardsMode.h"
 #include "game/duel/CoinFlipMoveDraw.h"
 #include "game/level/GameSettings.h"
@@ -120,7 +121,7 @@ engine::Coroutine GameController::leaveCheck() {
     co_await engine::endOfFrame();
     if (!checkedRunSendLevelFisnishEvent) {
         int pending = leftUnfinishedAtRunStart >= 0 ? leftUnfinishedAtRunStart
-                                                    : StoredSettings::getInt(kNeedSendKey, 0);
+                                                    : StoredSettings::getIntInRange(kNeedSendKey, 0, 0, 1);
         if (pending == 1) {
             reportLevelFinish("leave", false, 0);
             // A level that already started in this scene owns the mark now.
@@ -156,8 +157,8 @@ void GameController::StartGame() {
     // creation): everything physical runs in the one 3D world.
 
     if (!checkedRunSendLevelFisnishEvent && leftUnfinishedAtRunStart < 0)
-        leftUnfinishedAtRunStart = StoredSettings::getInt(kNeedSendKey, 0);
-    GameSettings::setNumLevelsStart(GameSettings::numLevelsStart() + 1);
+        leftUnfinishedAtRunStart = StoredSettings::getIntInRange(kNeedSendKey, 0, 0, 1);
+    GameSettings::setNumLevelsStart(CardOperation::saturatingAdd(GameSettings::numLevelsStart(), 1));
     if (current) current->levelStartTime = engine::Time::realtimeSinceStartup();
     Services::gameAnalytics().addProgressionEvent(ProgressionStatus::Start, getLevelStr());
     EventAnalyticsClient& events = Services::eventAnalytics();

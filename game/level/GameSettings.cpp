@@ -30,6 +30,8 @@ using engine::StoredSettings;
 
 namespace {
 
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
 engine::ProcessState::Registrar resetStatics([] {
     GameSettings::isFirstRun = true;
     GameSettings::instance = nullptr;
@@ -45,8 +47,9 @@ engine::ProcessState::Registrar resetStatics([] {
     GameSettings::inchesToCentimeters = 2.54f;
 });
 
-int cached(int& cache, const char* key, int defaultValue) {
-    if (cache == -1) cache = StoredSettings::getInt(key, defaultValue);
+// A stored value outside the range its meaning allows reads as the default (with a warning).
+int cached(int& cache, const char* key, int defaultValue, int minValue, int maxValue) {
+    if (cache == -1) cache = StoredSettings::getIntInRange(key, defaultValue, minValue, maxValue);
     return cache;
 }
 
@@ -123,7 +126,7 @@ int GameSettings::chooseLevelData() {
     }
     auto& history = lastPlayedLevelDataLevels;
     if (lastLevelDataSelectLevel == -1) {
-        lastLevelDataSelectLevel = StoredSettings::getInt("lastLevelDataSelectLevel", level);
+        lastLevelDataSelectLevel = StoredSettings::getIntInRange("lastLevelDataSelectLevel", level, 1, kIntMax);
         history.fill(-1);
         std::string stored = StoredSettings::getString("lastPlayedLevelDataLevels", "");
         if (!stored.empty()) {
@@ -237,13 +240,13 @@ void GameSettings::applyTheme(int settingsID) {
 }
 
 int GameSettings::curLevel() {
-    return cached(_curLevel, "Level", 1);
+    return cached(_curLevel, "Level", 1, 1, kIntMax);
 }
 void GameSettings::setCurLevel(int value) {
     writeThrough(_curLevel, "Level", value);
 }
 int GameSettings::numLevelsStart() {
-    return cached(_numLevelsStart, "NumLevelsStart", 0);
+    return cached(_numLevelsStart, "NumLevelsStart", 0, 0, kIntMax);
 }
 void GameSettings::setNumLevelsStart(int value) {
     writeThrough(_numLevelsStart, "NumLevelsStart", value);
@@ -276,7 +279,7 @@ LevelObject* GameSettings::CurLevelObject() {
 }
 
 int GameSettings::Money() {
-    return cached(_numMoney, "x_NumMoney", 0);
+    return cached(_numMoney, "x_NumMoney", 0, 0, kIntMax);
 }
 void GameSettings::setMoney(int value) {
     writeThrough(_numMoney, "x_NumMoney", value);
@@ -289,7 +292,7 @@ void GameSettings::RemoveMoney(int num) {
 }
 
 int GameSettings::NumKeys() {
-    return cached(_numKeys, "NumKeys", 0);
+    return cached(_numKeys, "NumKeys", 0, std::numeric_limits<int>::min(), kIntMax);
 }
 void GameSettings::setNumKeys(int value) {
     writeThrough(_numKeys, "NumKeys", value);

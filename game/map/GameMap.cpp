@@ -77,7 +77,7 @@ void GameMap::runPendingCompletion() {
     completedPendingMapHexSave = true;
 
     // Level 1 is played without the map: the first fight hex of the first area counts as won.
-    if (GameSettings::curLevel() == 2 && StoredSettings::getInt(kFirstLevelKey, 0) == 0) {
+    if (GameSettings::curLevel() == 2 && StoredSettings::getIntInRange(kFirstLevelKey, 0, 0, 1) == 0) {
         StoredSettings::setInt(kFirstLevelKey, 1);
         GameMapsManager::saveSoon();
         MapHex* firstFight = nullptr;

@@ -2,6 +2,7 @@
 #include "game/map/GameMapsManager.h"
 #include "game/content/GameScenes.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -91,7 +92,7 @@ void GameMapsManager::OnGameMapComplete(GameMap* gameMap) {
 }
 
 int GameMapsManager::curGameMapIdx() {
-    if (_curGameMapIdx == -1) _curGameMapIdx = StoredSettings::getInt(kMapIdxKey, 0);
+    if (_curGameMapIdx == -1) _curGameMapIdx = StoredSettings::getIntInRange(kMapIdxKey, 0, 0, std::numeric_limits<int>::max());
     return _curGameMapIdx;
 }
 

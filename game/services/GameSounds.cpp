@@ -26,7 +26,7 @@ engine::ProcessState::Registrar resetSounds([] {
 
 // A switch is 0 or 1; anything else stored under its key reads as the default, on.
 int readSwitch(const char* key) {
-    return StoredSettings::getInt(key, 1) == 0 ? 0 : 1;
+    return StoredSettings::getIntInRange(key, 1, 0, 1);
 }
 }  // namespace
 

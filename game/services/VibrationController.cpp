@@ -16,7 +16,7 @@ void VibrationController::setVibrationOn(bool on) {
 }
 
 void VibrationController::LoadStored() {
-    Services::haptics().setOn(engine::StoredSettings::getInt("VibrationOn", 1) != 0);
+    Services::haptics().setOn(engine::StoredSettings::getIntInRange("VibrationOn", 1, 0, 1) == 1);
 }
 
 void VibrationController::Light() {

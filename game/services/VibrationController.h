@@ -10,7 +10,7 @@ public:
     static bool VibrationOn();
     // Writes "VibrationOn" (no flush), then sets the plug-in's flag.
     static void setVibrationOn(bool on);
-    // Sets the plug-in's flag from the stored "VibrationOn" (0 is off, anything else on).
+    // Sets the plug-in's flag from the stored "VibrationOn" (0 off, 1 on; anything else on).
     static void LoadStored();
     static void Light();
     static void Medium();

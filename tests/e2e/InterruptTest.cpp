@@ -112,6 +112,41 @@ TEST(InterruptTest, KilledAutoplayNeverLosesAWonLevel) {
     EXPECT_GT(best, 5);
 }
 
+// The biggest level the validator lets through is played out, and a stop request is heard
+// within a frame or two while it runs.
+TEST(InterruptTest, ALevelAtTheContentLimitsIsPlayedOutAndStopsOnRequest) {
+    testsupport::TempDir dir;
+    const fs::path assets = dir.path() / "assets";
+    fs::copy(e2e::sourceAssets(), assets, fs::copy_options::recursive);
+    for (const auto& e : fs::directory_iterator(assets / "levels")) fs::remove(e.path());
+    const char* ops[] = {"+5", "-5", "x2", "/2", "+10", "s5", "+20%", "m1", "?+5", "-50%", "x3"};
+    std::string level = R"({"firstMove": "PLAYER", "deals": [)";
+    for (int d = 0; d < 6; ++d) {
+        level += std::string(d ? "," : "") + R"({"sizeX": 8, "sizeY": 4, "cardsData": [)";
+        for (int c = 0; c < 32; ++c)
+            level += std::string(c ? "," : "") + R"({"cardOperation": ")" + ops[(d * 32 + c) % 11] +
+                     R"(", "depth": )" + std::to_string(c % 3) + "}";
+        level += "]}";
+    }
+    level += "]}";
+    std::ofstream(assets / "levels" / "level_01.json") << level;
+    auto played = e2e::runProgram({"--headless", "--autoplay", "1", "--assets", assets.string(), "--data-dir",
+                                   (dir.path() / "data").string()});
+    EXPECT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_NE(played.out.find("played 1 levels"), std::string::npos) << played.out;
+
+    const fs::path out = dir.path() / "out.txt", err = dir.path() / "err.txt";
+    pid_t pid = e2e::startProgram({"--headless", "--autoplay", "100", "--assets", assets.string(), "--data-dir",
+                                   (dir.path() / "data").string()},
+                                  out, err);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto asked = std::chrono::steady_clock::now();
+    kill(pid, SIGTERM);
+    EXPECT_EQ(e2e::waitForExit(pid), 128 + SIGTERM);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
+}
+
 TEST(InterruptTest, ATornAnalyticsLineAndTheLastLogSurviveTheNextStart) {
     testsupport::TempDir dir;
     const fs::path data = dir.path() / "data";

@@ -1,3 +1,5 @@
+#include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -218,6 +220,51 @@ TEST_F(GameSettingsTest, LoopsCountTemplatesAndStaticsAnswerWithoutAnInstance) {
     EXPECT_EQ(GameSettings::GetCurrentSettingAmbienceSoundID(), "");
     GameSettings::InvokeNextFrame([] { FAIL(); });
     rt.frames(2);
+}
+
+}  // namespace
+
+namespace {
+
+// Stored values outside what they can mean read as the default, with one warning each.
+TEST_F(GameSettingsTest, StoredValuesAreReadThroughTheirRange) {
+    struct Case {
+        const char* key;
+        std::function<void()> store;
+        int (*read)();
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"Level", [] { StoredSettings::setInt("Level", -1); }, GameSettings::curLevel, 1},
+        {"Level", [] { StoredSettings::setInt("Level", 0); }, GameSettings::curLevel, 1},
+        {"Level", [] { StoredSettings::setString("Level", "7"); }, GameSettings::curLevel, 1},
+        {"NumLevelsStart", [] { StoredSettings::setInt("NumLevelsStart", -5); }, GameSettings::numLevelsStart, 0},
+        {"x_NumMoney", [] { StoredSettings::setInt("x_NumMoney", -3); }, GameSettings::Money, 0},
+        {"NumKeys", [] { StoredSettings::setFloat("NumKeys", 2.5f); }, GameSettings::NumKeys, 0},
+    };
+    for (const Case& c : cases) {
+        c.store();
+        ASSERT_TRUE(StoredSettings::save());
+        rt.restartProcess(false);
+        tmpl = nullptr;
+        LogCapture log;
+        makeStore();
+        EXPECT_EQ(c.read(), c.expected) << c.key;
+        EXPECT_EQ(log.count(std::string("key '") + c.key + "'"), 1) << c.key;
+        StoredSettings::deleteKey(c.key);
+        ASSERT_TRUE(StoredSettings::save());
+    }
+    // The edges are values, not faults.
+    StoredSettings::setInt("Level", std::numeric_limits<int>::max());
+    StoredSettings::setInt("NumKeys", -1);
+    ASSERT_TRUE(StoredSettings::save());
+    rt.restartProcess(false);
+    tmpl = nullptr;
+    makeStore();
+    EXPECT_EQ(GameSettings::curLevel(), std::numeric_limits<int>::max());
+    EXPECT_EQ(GameSettings::NumKeys(), -1);
+    GameSettings::addLevelComplete();
+    EXPECT_EQ(GameSettings::curLevel(), std::numeric_limits<int>::max());
 }
 
 }  // namespace

@@ -290,6 +290,7 @@ TEST_F(StartSettingsTest, SoundAmbienceAndVibrationSwitchesAreStoredAndSurviveAR
     EXPECT_TRUE(GameSounds::SoundOn());
     EXPECT_TRUE(GameSounds::AmbienceOn());
     EXPECT_TRUE(VibrationController::VibrationOn());
+    EXPECT_TRUE(rt.log().contains("settings: key 'AmbienceOn' holds 7"));
 }
 
 }  // namespace
