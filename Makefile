@@ -4,7 +4,7 @@ PRESET ?= release
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test play bench clean
+.PHONY: all deps configure build test play bench web serve-web clean
 
 all: build
 
@@ -17,7 +17,8 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+# The browser checks among the tests drive the page that `make web` builds.
+test: build web
 	@ctest --test-dir $(BUILD_DIR) -j $(JOBS) --output-on-failure --timeout 600
 
 play: build
@@ -25,6 +26,20 @@ play: build
 
 bench: build
 	@./scripts/run-benchmarks $(BUILD_DIR)
+
+# The browser build: the page in build/web (Bullet and SQLite for WebAssembly in build/web-deps).
+WEB_CMAKE := build/web-cmake
+export NODE_PATH ?= /usr/share/nodejs
+
+web: deps
+	@JOBS=$(JOBS) ./scripts/build-web-deps build/web-deps
+	@emcmake cmake -S . -B $(WEB_CMAKE) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DTALLYFRONT_WEB_OUT=$(CURDIR)/build/web >/dev/null
+	@cmake --build $(WEB_CMAKE) -j $(JOBS)
+
+# Serves build/web on http://127.0.0.1:8000/ (PORT=... for another port).
+serve-web: web
+	@node tests/web/serve.mjs build/web $${PORT:-8000}
 
 clean:
 	@rm -rf build
