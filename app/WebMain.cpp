@@ -24,6 +24,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/StoredSettings.h"
 #include "game/common/SceneObjectHelper.h"
@@ -31,6 +32,7 @@
 #include "game/duel/Card.h"
 #include "game/duel/CardPlayer.h"
 #include "game/services/AnalyticsLog.h"
+#include "game/ui/GDPRPopUp.h"
 
 namespace {
 
@@ -161,13 +163,16 @@ void describeFelt(nlohmann::ordered_json& out) {
     }
 }
 
-// Where the coin call, the cards free to pick and the table are, in screen pixels from the
-// bottom-left.
+// Where the consent's accept button, the coin call, the cards free to pick and the table are, in
+// screen pixels from the bottom-left.
 std::string probe() {
     nlohmann::ordered_json out;
     if (!engine::Runtime::exists()) return "{}";
     out["scene"] = engine::SceneManager::activeScene().buildIndex();
     out["screen"] = {engine::Screen::width(), engine::Screen::height()};
+    if (game::GDPRPopUp::IsActive() && game::GDPRPopUp::current)
+        if (auto accept = app::ScreenProbe::buttonPoint(game::GDPRPopUp::current->acceptBtn.get()))
+            out["consent"] = {accept->x, accept->y};
     if (auto coin = app::ScreenProbe::coinCall()) out["coin"] = {coin->x, coin->y};
     out["cards"] = nlohmann::ordered_json::array();
     for (game::Card* card : app::ScreenProbe::pickableCards())
