@@ -24,6 +24,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/StoredSettings.h"
 #include "game/common/SceneObjectHelper.h"

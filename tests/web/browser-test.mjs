@@ -145,15 +145,19 @@ export async function touchTap(page, point) {
   await cdp.detach();
 }
 
-// Plays level 1 by touch up to the player's first pick, accepting the consent popup first.
+// Plays level 1 by touch up to the player's first pick.
 export async function reachPick(page) {
   const screen = (await waitProbe(page, "the game scene", (p) => p.scene === 1)).screen;
   const until = Date.now() + 90000;
   for (;;) {
     const p = await probe(page);
-    if (p.consent) await touchTap(page, await toPage(page, screen, p.consent[0], p.consent[1]));
-    else if (p.cards && p.cards.length > 0) return { probe: p, screen };
-    else if (p.coin) await touchTap(page, await toPage(page, screen, p.coin[0], p.coin[1]));
+    // A first start asks for the consent before anything else.
+    if (p.consent) {
+      await touchTap(page, await toPage(page, screen, p.consent[0], p.consent[1]));
+    } else if (p.cards && p.cards.length > 0) {
+      return { probe: p, screen };
+    }
+    if (p.coin) await touchTap(page, await toPage(page, screen, p.coin[0], p.coin[1]));
     if (Date.now() > until) fail(`the player's pick never came; last probe: ${JSON.stringify(p)}`);
     await new Promise((r) => setTimeout(r, 250));
   }
