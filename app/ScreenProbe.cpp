@@ -24,16 +24,16 @@ std::optional<engine::Vec2> ScreenProbe::buttonPoint(const engine::Button* butto
     return game::RectTransformExtensions::getWorldRect(rect).center();
 }
 
+std::optional<engine::Vec2> ScreenProbe::consentAccept() {
+    if (!game::GDPRPopUp::IsActive() || !game::GDPRPopUp::current) return std::nullopt;
+    return buttonPoint(game::GDPRPopUp::current->acceptBtn.get());
+}
+
 std::optional<engine::Vec2> ScreenProbe::coinCall() {
     auto* coin = game::CoinFlipMoveDraw::current.get();
     if (!coin || !coin->isActive || coin->isFlipping() || !coin->gameObject()->activeInHierarchy())
         return std::nullopt;
     return buttonPoint(coin->headsBtn.get());
-}
-
-std::optional<engine::Vec2> ScreenProbe::consentAccept() {
-    if (!game::GDPRPopUp::IsActive()) return std::nullopt;
-    return buttonPoint(game::GDPRPopUp::current->acceptBtn.get());
 }
 
 std::vector<game::Card*> ScreenProbe::pickableCards() {
