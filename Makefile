@@ -7,7 +7,11 @@ FUZZ_SECONDS ?= 60
 # The short run of every fuzz target that `make test` includes.
 FUZZ_SMOKE_SECONDS ?= 4
 
+<<<<<<< HEAD
 .PHONY: all deps configure build test play bench fuzz clean
+=======
+.PHONY: all deps configure build test play bench web serve-web clean
+>>>>>>> main
 
 all: build
 
@@ -20,7 +24,8 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+# The browser checks among the tests drive the page that `make web` builds.
+test: build web
 	@ctest --test-dir $(BUILD_DIR) -j $(JOBS) --output-on-failure --timeout 600
 	@FUZZ_JOBS=$(JOBS) ./scripts/run-fuzz $(FUZZ_SMOKE_SECONDS)
 
@@ -33,6 +38,20 @@ fuzz: deps
 
 bench: build
 	@./scripts/run-benchmarks $(BUILD_DIR)
+
+# The browser build: the page in build/web (Bullet and SQLite for WebAssembly in build/web-deps).
+WEB_CMAKE := build/web-cmake
+export NODE_PATH ?= /usr/share/nodejs
+
+web: deps
+	@JOBS=$(JOBS) ./scripts/build-web-deps build/web-deps
+	@emcmake cmake -S . -B $(WEB_CMAKE) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DTALLYFRONT_WEB_OUT=$(CURDIR)/build/web >/dev/null
+	@cmake --build $(WEB_CMAKE) -j $(JOBS)
+
+# Serves build/web on http://127.0.0.1:8000/ (PORT=... for another port).
+serve-web: web
+	@node tests/web/serve.mjs build/web $${PORT:-8000}
 
 clean:
 	@rm -rf build

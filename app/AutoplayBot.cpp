@@ -1,5 +1,7 @@
 #include "app/AutoplayBot.h"
 
+#include "app/ScreenProbe.h"
+
 #include <unistd.h>
 #include <algorithm>
 #include <cstdio>
@@ -49,18 +51,6 @@ constexpr float kFightShotDelay = 1.8f;
 constexpr float kMapStillSeconds = 0.3f;
 constexpr float kLastShotTimeout = 6.f;
 
-// The centre of a UI element on screen, when it is shown and can be pressed.
-bool buttonPoint(const engine::Button* button, engine::Vec2& point) {
-    if (!button || !button->gameObject()->activeInHierarchy() || !button->enabled() ||
-        !button->isInteractable())
-        return false;
-    auto* rect = button->gameObject()->getComponent<engine::RectTransform>();
-    if (!rect) return false;
-    engine::Rect r = game::RectTransformExtensions::getWorldRect(rect);
-    point = r.center();
-    return true;
-}
-
 // The process's resident memory, for the log.
 long residentKiB() {
     std::FILE* f = std::fopen("/proc/self/statm", "r");
@@ -71,9 +61,10 @@ long residentKiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-bool onScreen(const engine::Vec3& p) {
-    return p.z > 0.f && p.x >= 0.f && p.y >= 0.f && p.x < float(engine::Screen::width()) &&
-           p.y < float(engine::Screen::height());
+bool buttonPoint(const engine::Button* button, engine::Vec2& point) {
+    auto p = ScreenProbe::buttonPoint(button);
+    if (p) point = *p;
+    return bool(p);
 }
 }  // namespace
 
@@ -169,22 +160,19 @@ bool AutoplayBot::tapMapHex() {
     for (auto& hexRef : map->mapHexes) {
         game::MapHex* hex = hexRef.get();
         if (!hex || !hex->isFightHex || hex->isLocked || hex->isComplete) continue;
-        engine::Vec3 p = cameras.front()->worldToScreenPoint(hex->transform()->position());
-        if (!onScreen(p)) continue;
-        tap({p.x, p.y});
+        auto p = ScreenProbe::screenPoint(*cameras.front(), hex->transform()->position());
+        if (!p) continue;
+        tap(*p);
         return true;
     }
     return false;
 }
 
 bool AutoplayBot::tapCoin() {
-    auto* coin = game::CoinFlipMoveDraw::current.get();
-    if (!coin || !coin->isActive || coin->isFlipping() || !coin->gameObject()->activeInHierarchy())
-        return false;
-    engine::Vec2 point;
-    if (!buttonPoint(coin->headsBtn.get(), point)) return false;
+    auto point = ScreenProbe::coinCall();
+    if (!point) return false;
     shoot(Phase::CoinFlip);
-    tap(point);
+    tap(*point);
     return true;
 }
 
@@ -193,16 +181,9 @@ bool AutoplayBot::tapCard() {
     auto* table = game::CardsMode::current.get();
     if (!player || !table) return false;
     if (table->isDealingAnim()) shoot(Phase::Dealing);
-    if (!player->waitesMove || player->isCameraAnim) return false;
+    std::vector<game::Card*> free = ScreenProbe::pickableCards();
     const game::GameDealData* deal = table->curDealData();
-    engine::Camera* cam = engine::Camera::main();
-    if (!deal || !cam) return false;
-    std::vector<game::Card*> free;
-    for (auto& ref : deal->cards) {
-        game::Card* c = ref.get();
-        if (c && c->dealt() && c->canBeUsed() && c->dealIdx == table->curDealIdx()) free.push_back(c);
-    }
-    if (free.empty()) return false;
+    if (free.empty() || !deal) return false;
     game::Card* pick = free.front();
     const game::BaseCardsPlayer* opp = player->opponent.get();
     std::vector<game::BotCardView> views;
@@ -220,10 +201,10 @@ bool AutoplayBot::tapCard() {
         pick = free[bot == BotKind::Worst ? game::BotChoice::worst(views, own, other)
                                           : game::BotChoice::greedy(views, own, other)];
     }
-    engine::Vec3 p = cam->worldToScreenPoint(pick->transform()->position());
-    if (!onScreen(p)) return false;
+    auto point = ScreenProbe::cardPoint(pick);
+    if (!point) return false;
     shoot(Phase::Pick);
-    tap({p.x, p.y});
+    tap(*point);
     return true;
 }
 

@@ -1,8 +1,9 @@
 #include "engine/physics/ShapeCache.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace engine::detail {
 
@@ -25,7 +26,12 @@ float sane(float v) {
 
 size_t ShapeCache::KeyHash::operator()(const Key& k) const {
     size_t h = size_t(k.shape) * 0x9e3779b97f4a7c15ull + size_t(k.direction);
-    for (float f : {k.x, k.y, k.z}) h = (h ^ std::bit_cast<uint32_t>(f)) * 0x100000001b3ull;
+    for (float f : {k.x, k.y, k.z}) {
+        // memcpy rather than std::bit_cast, which the browser toolchain's library lacks.
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = (h ^ bits) * 0x100000001b3ull;
+    }
     return h;
 }
 

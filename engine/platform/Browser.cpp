@@ -1,14 +1,18 @@
 #include "engine/platform/Browser.h"
 
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 #include <string>
 
 #include "engine/core/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -19,6 +23,11 @@ Browser::Launcher& launcher() {
 }
 
 bool startXdgOpen(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs: the web backend installs a launcher that opens a tab.
+    Log::warning("Cannot show " + url + ": no browser launcher installed");
+    return false;
+#else
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
@@ -31,6 +40,7 @@ bool startXdgOpen(const std::string& url) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
 }
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {

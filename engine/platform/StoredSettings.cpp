@@ -15,6 +15,15 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+// Outlives the store's reopening: it belongs to the platform, not to one data folder.
+std::function<void()>& savedListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
+void notifySaved() {
+    if (savedListener()) savedListener()();
+}
 
 using Value = std::variant<int, float, std::string>;
 using Values = std::map<std::string, Value, std::less<>>;
@@ -531,6 +540,7 @@ bool StoredSettings::save() {
         s.clearAll = false;
         if (s.isSaveFailing) Log::warning("settings: saved to " + s.path.string() + " again");
         s.isSaveFailing = false;
+        notifySaved();
         return true;
     }
     // The connection's message may already be reset by SQLite's own rollback.
@@ -547,6 +557,7 @@ bool StoredSettings::save() {
             s.dirty.clear();
             s.clearAll = false;
             s.isSaveFailing = false;
+            notifySaved();
             return true;
         }
         exec(s.db, "ROLLBACK");
@@ -556,6 +567,10 @@ bool StoredSettings::save() {
                    "); the last good save is kept and the next save tries again");
     s.isSaveFailing = true;
     return false;
+}
+
+void StoredSettings::setSavedListener(std::function<void()> listener) {
+    savedListener() = std::move(listener);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,9 @@ public:
     static bool isKeepingProgress();
     // The file of the store (empty in memory).
     static const std::filesystem::path& filePath();
+    // Called after every save that wrote to the file (the browser then writes its storage
+    // back); empty removes it.
+    static void setSavedListener(std::function<void()> listener);
 };
 
 }  // namespace engine

@@ -11,6 +11,10 @@ std::ofstream& file() {
     static std::ofstream f;
     return f;
 }
+std::function<void(const std::string&)>& echoTo() {
+    static std::function<void(const std::string&)> echo;
+    return echo;
+}
 }  // namespace
 
 void AnalyticsLog::open(const std::filesystem::path& path) {
@@ -35,9 +39,14 @@ void AnalyticsLog::close() {
 }
 
 void AnalyticsLog::writeLine(const std::string& json) {
+    if (echoTo()) echoTo()(json);
     if (!file().is_open()) return;
     file() << json << '\n';
     file().flush();
+}
+
+void AnalyticsLog::setEcho(std::function<void(const std::string&)> echo) {
+    echoTo() = std::move(echo);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace game {
@@ -13,6 +14,8 @@ public:
     static void close();
     // Appends one line (a complete JSON object) and flushes it.
     static void writeLine(const std::string& json);
+    // Also hands every line written to `echo` (the browser's console); empty stops that.
+    static void setEcho(std::function<void(const std::string&)> echo);
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "engine/audio/Synthesizer.h"
 #include "engine/platform/StoredSettings.h"
@@ -13,6 +14,7 @@
 #include "game/content/SoundContent.h"
 #include "game/services/GameSounds.h"
 #include "tests/e2e/ProgramRunner.h"
+#include "tests/engine/backend/TestDisplay.h"
 #include "tests/support/TestRuntime.h"
 
 namespace fs = std::filesystem;
@@ -162,6 +164,54 @@ TEST_F(AudioOutTest, WithTheSoundSwitchOffOnlyTheAmbienceRemainsAndMuteIsSilent)
     const std::vector<float> muted = play(dir.path() / "muted", {"--mute"});
     EXPECT_EQ(muted.size(), full.size());
     EXPECT_TRUE(std::all_of(muted.begin(), muted.end(), [](float s) { return s == 0.f; }));
+}
+
+// The samples of a WAV file of 32-bit floats, any channel count, found by its chunks.
+std::vector<float> readFloatWav(const fs::path& file) {
+    const std::string bytes = e2e::readFile(file);
+    std::vector<float> out;
+    uint16_t bits = 0;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        uint32_t size = 0;
+        std::memcpy(&size, bytes.data() + at + 4, 4);
+        const std::string id = bytes.substr(at, 4);
+        if (id == "fmt " && at + 8 + 16 <= bytes.size()) std::memcpy(&bits, bytes.data() + at + 8 + 14, 2);
+        if (id == "data") {
+            if (bits != 32) break;
+            const size_t n = std::min<size_t>(size, bytes.size() - at - 8) / 4;
+            out.resize(n);
+            std::memcpy(out.data(), bytes.data() + at + 8, n * 4);
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return out;
+}
+
+// A person at the window hears the game: OpenAL Soft, told to play into its wave-file
+// backend, records what the window's sound device gets.
+TEST(WindowSoundTest, TheWindowSoundsThroughTheSystemsOpenAl) {
+    backendtest::TestDisplay display;
+    std::string why;
+    if (!getenv("DISPLAY") && !display.startPrivate(&why)) GTEST_SKIP() << "no X display: " << why;
+    testsupport::TempDir dir;
+    const fs::path heard = dir.path() / "heard.wav";
+    const fs::path conf = dir.path() / "alsoft.conf";
+    std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << heard.string() << "\n";
+    auto r = e2e::runProgram({"--window", "270x480", "--max-frames", "240", "--data-dir", (dir.path() / "data").string()},
+                             {"ALSOFT_CONF=" + conf.string(), "LIBGL_ALWAYS_SOFTWARE=1", "ASAN_OPTIONS=detect_leaks=0"});
+    if (r.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    if (e2e::readFile(dir.path() / "data" / "log.txt").find("audio: no sound device") != std::string::npos)
+        GTEST_SKIP() << "this OpenAL has no wave-file backend";
+    EXPECT_EQ(r.err.find("ALSA"), std::string::npos) << r.err;
+    const std::vector<float> s = readFloatWav(heard);
+    ASSERT_GT(s.size(), size_t(kRate)) << "the device wrote less than a second";
+    // The level's ambience by the end of the run.
+    double sum = 0;
+    const size_t last = std::min(s.size(), size_t(kRate) / 2);
+    for (size_t i = s.size() - last; i < s.size(); ++i) sum += double(s[i]) * s[i];
+    EXPECT_GT(std::sqrt(sum / double(last)), 0.005);
 }
 
 }  // namespace
