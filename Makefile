@@ -7,11 +7,7 @@ FUZZ_SECONDS ?= 60
 # The short run of every fuzz target that `make test` includes.
 FUZZ_SMOKE_SECONDS ?= 4
 
-<<<<<<< HEAD
-.PHONY: all deps configure build test play bench fuzz clean
-=======
-.PHONY: all deps configure build test play bench web serve-web clean
->>>>>>> main
+.PHONY: all deps configure build test play bench fuzz web serve-web clean
 
 all: build
 
