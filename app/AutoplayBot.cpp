@@ -37,6 +37,7 @@
 #include "game/solver/LevelBalance.h"
 #include "game/ui/FadeEffectSceneLoad.h"
 #include "game/ui/FailScreen.h"
+#include "game/ui/GDPRPopUp.h"
 #include "game/ui/GameStartLoadingOverlay.h"
 #include "game/ui/ScreenChangeOverlay.h"
 #include "game/ui/WinScreen.h"
@@ -144,6 +145,13 @@ bool AutoplayBot::act() {
     if (game::FadeEffectSceneLoad::IsFading() || game::ScreenChangeOverlay::IsAcive ||
         game::GameStartLoadingOverlay::IsActive)
         return false;
+    // The consent popup of a first start comes before anything else.
+    if (game::GDPRPopUp::IsActive()) {
+        engine::Vec2 point;
+        if (!buttonPoint(game::GDPRPopUp::current->acceptBtn.get(), point)) return false;
+        tap(point);
+        return true;
+    }
     if (game::GameMapsManager::current && !game::GameMapsManager::isLoadingMap) return tapMapHex();
     if (tapResult()) return true;
     if (tapCoin()) return true;

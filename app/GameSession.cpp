@@ -55,12 +55,12 @@ void GameSession::rebootHeadless() {
     runtime = &engine::Runtime::boot(cfg);
 }
 
-int GameSession::begin(AutoplayBot::Screenshot shot) {
+int GameSession::begin(AutoplayBot::Screenshot shot, bool isSilent) {
     // A window sounds through the system's device; a headless run is silent unless it writes
     // the mix to a file.
     engine::AudioConfig audio;
     audio.output = !options.audioOut.empty() ? engine::AudioOutput::WavFile
-                   : isWindowed              ? engine::AudioOutput::System
+                   : isWindowed && !isSilent ? engine::AudioOutput::System
                                              : engine::AudioOutput::Null;
     audio.wavPath = options.audioOut;
     audio.isMuted = options.isMuted;

@@ -21,8 +21,9 @@ public:
     // Boots again headless, after the window could not be opened.
     void rebootHeadless();
     // Sound, services, scenes and the bot; `shot` writes the bot's screenshots, when there is a
-    // window. A non-zero exit code when the run cannot go on (the runtime is shut down then).
-    int begin(AutoplayBot::Screenshot shot = {});
+    // window. `isSilent` keeps a window without sound (the browser's bot runs faster than sound
+    // can follow). A non-zero exit code when the run cannot go on (the runtime is shut down then).
+    int begin(AutoplayBot::Screenshot shot = {}, bool isSilent = false);
     // Runs one frame; false once the run is over: quit asked, the bot done (and a recording's
     // tail written), the frame cap reached or a bot stuck (exit code 1).
     bool frame();

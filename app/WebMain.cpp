@@ -36,8 +36,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kDataDir = "/data";
-// Wall time the bot's frames may take per animation frame, leaving the browser the rest of it.
-constexpr double kAutoplayBudgetMs = 100.0;
+// Wall time the bot's frames may take per animation frame before one of them is drawn: the
+// page shows the run at about 5 frames a second and spends its time on the game.
+constexpr double kAutoplayBudgetMs = 200.0;
 
 struct WebRun {
     app::ProgramOptions options;
@@ -100,7 +101,7 @@ bool start() {
         r.hasFailedToStart = true;
         return false;
     }
-    if (int code = r.session.begin()) {
+    if (int code = r.session.begin({}, r.options.autoplayLevels > 0)) {
         r.exitCode = code;
         r.hasFailedToStart = true;
         return false;
@@ -112,17 +113,16 @@ bool start() {
 bool autoplayBatch(engine::web::Window& window) {
     WebRun& r = run();
     const auto batchStart = Clock::now();
+    auto frameStart = batchStart;
     for (;;) {
-        double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - batchStart).count();
+        double elapsed = std::chrono::duration<double, std::milli>(frameStart - batchStart).count();
         bool isLast = elapsed + 1.5 * r.frameMs >= kAutoplayBudgetMs;
         window.setDrawing(isLast);
-        const auto frameStart = Clock::now();
         if (!r.session.frame()) return false;
-        if (!isLast) {
-            double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
-            r.frameMs = 0.9 * r.frameMs + 0.1 * ms;
-        }
         if (isLast) return true;
+        const auto frameEnd = Clock::now();
+        r.frameMs = 0.9 * r.frameMs + 0.1 * std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
+        frameStart = frameEnd;
     }
 }
 

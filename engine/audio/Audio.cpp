@@ -55,7 +55,8 @@ public:
     std::array<bool, 2> isGroupOn{true, true};
     std::array<float, 2> groupGain{1.f, 0.8f};
     double now = 0;
-    uint32_t noise = 1;
+    // Pitch jitter's own random state.
+    uint32_t jitterState = 1;
     int ambienceSound = -1;
     int ambienceVoice = -1;
     bool isResumed = false;
@@ -81,11 +82,12 @@ public:
         return -1;
     }
 
-    float random() {
-        noise ^= noise << 13;
-        noise ^= noise >> 17;
-        noise ^= noise << 5;
-        return float(int32_t(noise)) * (1.f / 2147483648.f);
+    // -1..1
+    float jitter() {
+        jitterState ^= jitterState << 13;
+        jitterState ^= jitterState >> 17;
+        jitterState ^= jitterState << 5;
+        return float(int32_t(jitterState)) * (1.f / 2147483648.f);
     }
 
     float voiceGain(const Voice& v) const {
@@ -95,7 +97,7 @@ public:
 
     bool isSounding(int voice) const { return voices[size_t(voice)].sound >= 0; }
 
-    void free(int voice) {
+    void release(int voice) {
         voices[size_t(voice)].sound = -1;
         device->stop(voice);
     }
@@ -141,7 +143,7 @@ public:
         s.lastStart = now;
         Voice& voice = voices[size_t(v)];
         voice = Voice{index, now, 1.f, 1.f, 0.f};
-        const float pitch = 1.f + s.pitchJitter * random();
+        const float pitch = 1.f + s.pitchJitter * jitter();
         device->play(v, s.buffer, voiceGain(voice), pitch, false);
         return true;
     }
@@ -197,7 +199,7 @@ public:
         }
         if (!isOn)
             for (int v = 0; v < Audio::kEffectVoices; ++v)
-                if (isSounding(v)) free(v);
+                if (isSounding(v)) release(v);
     }
 
     void update(float dt) {
@@ -212,7 +214,7 @@ public:
                                                        : std::max(voice.fadeTarget, voice.fade - step);
             // Faded out (also one faded out before it was heard): the voice is free again.
             if (voice.fade <= 0.f && voice.fadeTarget <= 0.f) {
-                free(v);
+                release(v);
                 continue;
             }
             device->setGain(v, voiceGain(voice));
@@ -238,8 +240,12 @@ bool Audio::start(const AudioConfig& config) {
     if (!Runtime::exists()) return false;
     AudioModule& m = Runtime::get().module<AudioModule>();
     m.closeDevice();
+    // A new device knows none of the old one's buffers: the sounds are loaded again.
+    m.sounds.clear();
+    m.voices = {};
+    m.ambienceSound = m.ambienceVoice = -1;
     m.config = config;
-    m.noise = config.seed * 2654435761u + 1u;
+    m.jitterState = config.seed * 2654435761u + 1u;
     std::string why;
     bool isOpen = false;
     if (config.output == AudioOutput::System) {
@@ -267,15 +273,18 @@ double Audio::loadSounds(const std::vector<SoundRecipe>& recipes) {
     AudioModule* m = module();
     if (!m || !m->device) return 0;
     const auto begin = std::chrono::steady_clock::now();
+    // Nobody hears the null device: it needs the lengths, not the samples.
+    const bool isHeard = m->device->isHeard();
     std::vector<SoundBuffer> rendered;
     rendered.reserve(recipes.size());
-    for (const SoundRecipe& r : recipes) rendered.push_back(Synthesizer::render(r));
+    for (const SoundRecipe& r : recipes)
+        rendered.push_back(isHeard ? Synthesizer::render(r) : Synthesizer::measure(r));
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     m->sounds.clear();
     m->ambienceSound = m->ambienceVoice = -1;
     for (int v = 0; v < kVoices; ++v)
-        if (m->isSounding(v)) m->free(v);
+        if (m->isSounding(v)) m->release(v);
     for (size_t i = 0; i < recipes.size(); ++i) {
         const SoundRecipe& r = recipes[i];
         Sound s;
@@ -290,9 +299,11 @@ double Audio::loadSounds(const std::vector<SoundRecipe>& recipes) {
         s.isLoop = r.isLoop;
         m->sounds.push_back(std::move(s));
     }
-    char line[96];
-    std::snprintf(line, sizeof line, "audio: %zu sounds synthesized in %.1f ms", recipes.size(), ms);
-    Log::info(line);
+    if (isHeard) {
+        char line[96];
+        std::snprintf(line, sizeof line, "audio: %zu sounds synthesized in %.1f ms", recipes.size(), ms);
+        Log::info(line);
+    }
     return ms;
 }
 

@@ -44,8 +44,8 @@ public:
     // Opens the output; false when it failed (the null device is used then).
     static bool start(const AudioConfig& config);
     static bool isStarted();
-    // Renders every recipe and hands the buffers to the device. Returns the milliseconds the
-    // synthesis took.
+    // Renders every recipe and hands the buffers to the device (the null device, which nobody
+    // hears, gets the lengths only). Returns the milliseconds it took.
     static double loadSounds(const std::vector<SoundRecipe>& recipes);
     static bool hasSound(std::string_view id);
 

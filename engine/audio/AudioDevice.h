@@ -28,6 +28,8 @@ public:
     // Called once per frame with the frame's game time; devices without a clock of their own
     // (the file writer, the null device) play exactly this much.
     virtual void advance(float seconds) = 0;
+    // False for a device nobody hears (the null device): it is given the sounds' lengths only.
+    virtual bool isHeard() const { return true; }
     // After the first tap of the player: a browser keeps a page's sound suspended until then.
     virtual void resume() {}
 };

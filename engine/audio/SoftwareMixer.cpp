@@ -45,7 +45,7 @@ void SoftwareMixer::play(int voice, int buffer, float gain, float pitch, bool is
     v.step = double(pitch) * double(buffers[size_t(buffer)].sampleRate) / double(kOutputRate);
     v.gain = gain;
     v.isLoop = isLoop;
-    v.isPlaying = !buffers[size_t(buffer)].samples.empty();
+    v.isPlaying = buffers[size_t(buffer)].frameCount > 0;
 }
 
 void SoftwareMixer::setGain(int voice, float gain) {
@@ -80,7 +80,7 @@ void SoftwareMixer::advance(float seconds) {
 void SoftwareMixer::skip(size_t samples) {
     for (Voice& v : voices) {
         if (!v.isPlaying) continue;
-        const double length = double(buffers[size_t(v.buffer)].samples.size());
+        const double length = double(buffers[size_t(v.buffer)].frameCount);
         v.position += v.step * double(samples);
         if (v.position < length) continue;
         if (v.isLoop) {
@@ -97,6 +97,7 @@ void SoftwareMixer::mix(std::span<float> out) {
         if (!v.isPlaying) continue;
         const std::vector<float>& s = buffers[size_t(v.buffer)].samples;
         const size_t length = s.size();
+        if (length == 0) continue;
         const double end = double(length);
         for (float& o : out) {
             auto i = size_t(v.position);

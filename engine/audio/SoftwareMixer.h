@@ -33,6 +33,7 @@ public:
     bool isPlaying(int voice) const override;
     void setListenerGain(float gain) override { listenerGain = gain; }
     void advance(float seconds) override;
+    bool isHeard() const override { return !wavPath.empty(); }
 
     // Mixes `out.size()` samples at the output rate (the limiter included) and moves on.
     void mix(std::span<float> out);

@@ -244,12 +244,18 @@ void renderLayer(const SoundLayer& layer, uint32_t seed, float rate, std::vector
 
 }  // namespace
 
-SoundBuffer Synthesizer::render(const SoundRecipe& recipe) {
+SoundBuffer Synthesizer::measure(const SoundRecipe& recipe) {
     SoundBuffer buffer;
     buffer.sampleRate = std::clamp(recipe.sampleRate, 8000, 96000);
     buffer.isLoop = recipe.isLoop;
+    buffer.frameCount = size_t(std::lround(std::max(0.f, recipe.length) * float(buffer.sampleRate)));
+    return buffer;
+}
+
+SoundBuffer Synthesizer::render(const SoundRecipe& recipe) {
+    SoundBuffer buffer = measure(recipe);
     const float rate = float(buffer.sampleRate);
-    const size_t length = size_t(std::lround(std::max(0.f, recipe.length) * rate));
+    const size_t length = buffer.frameCount;
     // A loop renders past its end; that tail is crossfaded into the head.
     const size_t fade = recipe.isLoop ? std::min<size_t>(size_t(0.5f * rate), length / 4) : 0;
     std::vector<float> mix(length + fade, 0.f);

@@ -8,6 +8,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
@@ -130,8 +131,13 @@ void Character::kill() {
         float distance = engine::Random::range(40.f, 70.f) * 1.4f;
         float duration = engine::Random::range(2.f, 3.f) * 0.7f;
         float height = engine::Random::range(25.f, 32.f) * 1.5f;
-        engine::Vec3 end =
-            t->position() + engine::Vec3(distance * std::sin(theta), 0.f, distance * std::cos(theta));
+        engine::Vec3 away(std::sin(theta), 0.f, std::cos(theta));
+        // A flight towards the camera would pass through it as a huge blob: those go the other way.
+        if (engine::Camera* cam = engine::Camera::main()) {
+            engine::Vec3 toCamera = cam->transform()->position() - t->position();
+            if (away.x * toCamera.x + away.z * toCamera.z > 0.f) away = -away;
+        }
+        engine::Vec3 end = t->position() + away * distance;
         tw::jump(t, end, height, 1, duration).setEase(tw::Ease::Linear).onComplete([go] {
             go->setActive(false);
         });

@@ -121,9 +121,10 @@ void coinFace(const std::string& name, GameObject* coin, Color rim, Color face, 
     ui_parts::write(ui_parts::stretch("Letter", inner), letter, 76, rim);
 }
 
-engine::Button* callButton(const std::string& name, GameObject* parent, Vec2 anchor, const std::string& text,
+// A call button `position` from the screen's middle.
+engine::Button* callButton(const std::string& name, GameObject* parent, Vec2 position, const std::string& text,
                            Color c) {
-    GameObject* go = centred(name, parent, anchor, {0.f, 0.f}, {420.f, 170.f});
+    GameObject* go = centred(name, parent, ui_parts::kCenter, position, {380.f, 120.f});
     ui_parts::paint(go, c, engine::ImageShape::RoundedRectangle, 48.f, true);
     auto* button = go->addComponent<engine::Button>();
     ui_parts::write(ui_parts::stretch("Label", go), text, 72, Color::white());
@@ -131,14 +132,22 @@ engine::Button* callButton(const std::string& name, GameObject* parent, Vec2 anc
 }
 
 // A result line on a dark pill, readable over any theme.
+// The coin call lays itself over the table, which is empty until the level starts, between
+// the two numbers (both stand on the table's rims): offsets from the screen's middle, where the
+// cameras keep the table at every window shape.
+constexpr float kBannerY = 70.f;
+constexpr float kMessageY = -70.f;
+constexpr float kCallButtonsY = -199.f;
+
 void resultMessage(const std::string& name, GameObject* parent, const std::string& text, Color c) {
-    GameObject* pill = centred(name, parent, {0.5f, 0.255f}, {0.f, 0.f}, {900.f, 140.f});
-    ui_parts::paint(pill, kInk.withAlpha(0.85f), engine::ImageShape::RoundedRectangle, 70.f);
-    ui_parts::write(ui_parts::stretch("Text", pill), text, 66, c);
+    GameObject* pill = centred(name, parent, ui_parts::kCenter, {0.f, kMessageY}, {900.f, 100.f});
+    ui_parts::paint(pill, kInk, engine::ImageShape::RoundedRectangle, 60.f);
+    ui_parts::write(ui_parts::stretch("Text", pill), text, 56, c);
 }
 
-// The question with the flat coin as its badge, the call buttons, and a big 3D coin that
-// spins over the table.
+// The question with the flat coin as its badge, the call buttons under it, the result in the
+// place of the hint once the coin has landed. Plaques are opaque, so the numbers drawn over the
+// scene never show through them.
 void buildCoinFlip() {
     GameObject* root = GameObject::create("CoinFlipMoveDraw");
     root->addComponent<engine::CanvasGroup>();
@@ -149,51 +158,25 @@ void buildCoinFlip() {
 
     ui_parts::paint(ui_parts::stretch("Shade", ui), Color(0.04f, 0.06f, 0.12f, 0.3f));
 
-    // Below the start screen's title and tagline.
-    const Vec2 bannerAnchor{0.5f, 0.66f};
-    GameObject* banner = centred("Banner", ui, bannerAnchor, {0.f, 0.f}, {960.f, 190.f});
-    ui_parts::paint(banner, kInk.withAlpha(0.85f), engine::ImageShape::RoundedRectangle, 70.f);
-    ui_parts::write(centred("Title", banner, ui_parts::kCenter, {75.f, 0.f}, {720.f, 120.f}),
+    GameObject* banner = centred("Banner", ui, ui_parts::kCenter, {0.f, kBannerY}, {960.f, 170.f});
+    ui_parts::paint(banner, kInk, engine::ImageShape::RoundedRectangle, 70.f);
+    ui_parts::write(centred("Title", banner, ui_parts::kCenter, {85.f, 0.f}, {680.f, 120.f}),
                     "WHO MOVES FIRST?", 70, Color::white());
 
-    // Where the coin's faces show once the spin starts.
-    GameObject* slot = centred("CoinSlot", ui, bannerAnchor, {-370.f, 0.f}, {150.f, 150.f});
+    // Where the coin's faces show once the spin starts; the draw hides the mark then, so it
+    // cannot show through the coin while the overlay fades.
+    GameObject* slot = centred("CoinSlot", ui, ui_parts::kCenter, {-380.f, kBannerY}, {140.f, 140.f});
     ui_parts::paint(slot, Color::hex(0x3A4468), engine::ImageShape::Circle);
-    ui_parts::write(ui_parts::stretch("Mark", slot), "?", 76, kGold);
-    GameObject* coin = centred("Coin", ui, bannerAnchor, {-370.f, 0.f}, {150.f, 150.f});
+    ui_parts::write(ui_parts::stretch("Mark", slot), "?", 72, kGold);
+    GameObject* coin = centred("Coin", ui, ui_parts::kCenter, {-380.f, kBannerY}, {140.f, 140.f});
     coinFace("Heads", coin, kGoldDark, kGold, "H");
     coinFace("Tails", coin, kSilverDark, kSilver, "T");
 
     resultMessage("WinInform", ui, "YOU MOVE FIRST!", Color::hex(0x8FD0FF));
     resultMessage("LoseInform", ui, "OPPONENT MOVES FIRST", Color::hex(0xFF9A90));
 
-    callButton("HeadsBtn", ui, {0.28f, 0.17f}, "HEADS", kPlayerBlue);
-    callButton("TailsBtn", ui, {0.72f, 0.17f}, "TAILS", kPlayerBlue);
-
-    // Tails up at rest, heads up after half a turn about x.
-    auto gold = engine::Material::create(engine::MaterialKind::Lit, kGold, "CoinHeads");
-    auto silver = engine::Material::create(engine::MaterialKind::Lit, kSilver, "CoinTails");
-    auto rim = engine::Material::create(engine::MaterialKind::Lit, kGoldDark, "CoinRim");
-    // Over the near half of the table, between the question and the result.
-    GameObject* coin3D = meshObject("FlipCoin3D", root->transform(), engine::PrimitiveType::Coin, rim,
-                                    {0.f, 10.f, -12.f}, Vec3(14.f));
-    // Thin discs just outside the coin's two faces (the coin is 0.1 thick), each with its letter.
-    meshObject("TailsFace", coin3D->transform(), engine::PrimitiveType::Coin, silver, {0.f, 0.051f, 0.f},
-               {0.86f, 0.02f, 0.86f});
-    meshObject("HeadsFace", coin3D->transform(), engine::PrimitiveType::Coin, gold, {0.f, -0.051f, 0.f},
-               {0.86f, 0.02f, 0.86f});
-    auto faceLetter = [&](const char* name, const char* letter, float side, Color c) {
-        GameObject* go = GameObject::create(name, coin3D->transform());
-        go->transform()->setLocalPosition({0.f, side * 0.054f, 0.f});
-        go->transform()->setLocalEulerAngles({side * 90.f, 0.f, 0.f});
-        auto* text = go->addComponent<engine::TextMesh>();
-        text->setText(letter);
-        text->setFontSize(10);
-        text->setCharacterSize(0.55f);
-        text->setColor(c);
-    };
-    faceLetter("TailsLetter", "T", 1.f, kSilverDark);
-    faceLetter("HeadsLetter", "H", -1.f, kGoldDark);
+    callButton("HeadsBtn", ui, {-210.f, kCallButtonsY}, "HEADS", kPlayerBlue);
+    callButton("TailsBtn", ui, {210.f, kCallButtonsY}, "TAILS", kPlayerBlue);
 
     root->addComponent<CoinFlipMoveDraw>();
 }
@@ -203,10 +186,10 @@ void buildCoinFlipHint() {
     GameObject* root = GameObject::create("CoinFlipTutorial");
     auto* canvas = root->addComponent<engine::Canvas>();
     canvas->setSortingOrder(kCoinFlipOrder + 1);
-    GameObject* pointer = centred("Pointer", root, {0.5f, 0.305f}, {0.f, 0.f}, {560.f, 120.f});
+    GameObject* pointer = centred("Pointer", root, ui_parts::kCenter, {0.f, kMessageY}, {560.f, 80.f});
     ui_parts::paint(pointer, Color::white().withAlpha(0.95f), engine::ImageShape::RoundedRectangle, 60.f);
-    ui_parts::write(ui_parts::stretch("Text", pointer), "Tap heads or tails!", 54, kInk);
-    GameObject* tip = centred("Tip", pointer, {0.5f, 0.f}, {0.f, -26.f}, {52.f, 52.f});
+    ui_parts::write(ui_parts::stretch("Text", pointer), "Tap heads or tails!", 48, kInk);
+    GameObject* tip = centred("Tip", pointer, {0.5f, 0.f}, {0.f, -8.f}, {24.f, 24.f});
     ui_parts::paint(tip, Color::white().withAlpha(0.95f), engine::ImageShape::Circle);
     root->addComponent<CoinFlipTutorial>();
 }

@@ -20,6 +20,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/OutlineHighlight.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -479,6 +480,15 @@ void buildHexLooks(Palette& palette, engine::Transform* hex, const MapRecord::He
     GameObject* glow = addMesh(palette, open->transform(), "Glow",
                                {P::HexPrism, {0.f, -0.03f, 0.f}, {2.16f, 0.06f, 2.16f}, Color::hex(0xffe066)},
                                engine::MaterialKind::Glow);
+    // The level this hex starts; the map writes the number in when it opens.
+    GameObject* levelLabel = GameObject::create("LevelTF", open->transform());
+    levelLabel->transform()->setLocalPosition({0.f, 0.9f, 0.f});
+    auto* levelText = levelLabel->addComponent<engine::TextMesh>();
+    levelText->setFontSize(7);
+    levelText->setIsFacingCamera(true);
+    levelText->setColor(Color::white());
+    levelText->setOutlineColor(Color::hex(0x14202c));
+    levelText->setOutlineWidth(0.09f);
     // A slow, soft pulse (the material is shared by every playable hex).
     const auto& glowMaterial = glow->getComponent<engine::MeshRenderer>()->sharedMaterial();
     glowMaterial->setFloat("_BlendOffset", 0.35f);

@@ -15,6 +15,7 @@
 #include "engine/ui/ToggleButton.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/UiParts.h"
+#include "game/level/LevelInfo.h"
 #include "game/ui/FadeEffectConfig.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/GDPRPopUp.h"
@@ -89,6 +90,17 @@ engine::Button* button(const std::string& name, GameObject* parent, Vec2 anchor,
     return go->addComponent<engine::Button>();
 }
 
+// A white round button over the scene: a dark rim around its face keeps it in sight on pale
+// floors and skies.
+engine::Button* outlinedButton(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pivot,
+                               Vec2 position, Vec2 size, const std::string& text, int fontSize) {
+    GameObject* go = element(name, parent, anchor, pivot, position, size);
+    paint(go, palette::ink.withAlpha(0.7f), ImageShape::RoundedRectangle, size.y * 0.5f, true);
+    paint(stretch("Face", go, 6.f), Color(1, 1, 1, 0.95f), ImageShape::RoundedRectangle, size.y * 0.5f - 6.f);
+    write(stretch("Label", go), text, fontSize, palette::inkText);
+    return go->addComponent<engine::Button>();
+}
+
 GameObject* rootCanvas(const std::string& name, int sortingOrder) {
     GameObject* go = GameObject::create(name);
     go->addComponent<engine::Canvas>()->setSortingOrder(sortingOrder);
@@ -147,14 +159,19 @@ GameObject* buildHud() {
     write(element("KeysTF", keys, {0.f, 0.5f}, {0.f, 0.5f}, {104, 0}, {100, 80}), "0", 52, palette::white,
           TextAnchor::MiddleLeft);
 
-    button("IngameRestartBtn", hud, kTopRight, kTopRight, {-36, -60}, {124, 124}, Color(1, 1, 1, 0.92f),
-           "\u21BB", 72, palette::inkText);
-    button("HomeBtn", hud, kTopRight, kTopRight, {-184, -60}, {124, 124}, Color(1, 1, 1, 0.92f), "\u2302", 68,
-           palette::inkText);
+    outlinedButton("IngameRestartBtn", hud, kTopRight, kTopRight, {-36, -60}, {124, 124}, "\u21BB", 72);
+    outlinedButton("HomeBtn", hud, kTopRight, kTopRight, {-184, -60}, {124, 124}, "\u2302", 68);
+
+    // The level being played, in the middle of the top bar (the start screen's title covers it
+    // until the level starts).
+    GameObject* level = element("LevelInfo", hud, kTop, kCenter, {70, -110}, {300, 90});
+    paint(level, palette::glass, ImageShape::RoundedRectangle, 45.f);
+    write(stretch("LevelTF", level), "", 50, palette::white);
+    level->addComponent<LevelInfo>();
 
     hud->addComponent<UIManager>();
     hud->addComponent<MobileTopOffsetUI>()->offsetObjectChildsNames =
-        "MoneyFiled, KeysField, IngameRestartBtn, HomeBtn";
+        "MoneyFiled, KeysField, IngameRestartBtn, HomeBtn, LevelInfo";
     return hud;
 }
 
@@ -162,16 +179,20 @@ GameObject* buildHud() {
 template <class Window>
 void buildResultWindow(const std::string& name, const std::string& headline, Color headlineColor,
                        const std::string& badge, Color badgeColor, const std::string& message,
-                       const std::string& action, Color actionColor) {
+                       const std::string& action, Color actionColor, int32_t levelOffset) {
     GameObject* window = rootCanvas(name, kResultOrder);
     window->addComponent<engine::CanvasGroup>();
     backdrop(window);
     GameObject* panel = card("Panel", window, {0, 60}, {880, 940});
-    GameObject* medal = element("Badge", panel, kTop, kCenter, {0, -210}, {260, 260});
+    GameObject* medal = element("Badge", panel, kTop, kCenter, {0, -195}, {240, 240});
     paint(medal, badgeColor, ImageShape::Circle);
-    label("Mark", medal, kCenter, {0, 0}, {260, 260}, badge, 150, palette::white);
-    label("Headline", panel, kCenter, {0, 20}, {800, 120}, headline, 84, headlineColor);
-    label("Message", panel, kCenter, {0, -90}, {760, 120}, message, 44, palette::mutedText);
+    label("Mark", medal, kCenter, {0, 0}, {240, 240}, badge, 140, palette::white);
+    // The level this window ends, between the badge and the headline.
+    GameObject* level = element("LevelInfo", panel, kCenter, kCenter, {0, 118}, {400, 50});
+    write(stretch("LevelTF", level), "", 42, palette::mutedText);
+    level->addComponent<LevelInfo>()->levelOffset = levelOffset;
+    label("Headline", panel, kCenter, {0, 10}, {800, 120}, headline, 84, headlineColor);
+    label("Message", panel, kCenter, {0, -100}, {760, 100}, message, 44, palette::mutedText);
     button("RestartBtn", window, kCenter, kCenter, {0, -300}, {640, 160}, actionColor, action, 66);
     window->addComponent<Window>();
 }
@@ -203,17 +224,18 @@ void buildStartScreen(GameObject* hud) {
     auto* canvas = screen->addComponent<engine::Canvas>();
     canvas->setOverrideSorting(true);
     canvas->setSortingOrder(kStartOrder);
-    // Only small elements: the map and the coin flip below take the other taps. A glass plaque
-    // keeps the title readable over whatever the level shows behind it.
-    paint(element("Plaque", screen, kTop, kCenter, {0, -420}, {980, 250}), palette::ink.withAlpha(0.85f),
-          ImageShape::RoundedRectangle, 60.f);
-    titleLogo(screen, kTop, {0, -380}, 120);
-    label("Tagline", screen, kTop, {0, -480}, {900, 70}, "Pick the cards. Grow your army.", 44,
+    // Only small elements: the map and the coin flip below take the other taps. The title sits
+    // in the top bar between the readouts and the gear, on an opaque plaque, so that it covers
+    // neither army nor their numbers (which would show through a glass one).
+    GameObject* plaque = element("Plaque", screen, kTop, kCenter, {70, -125}, {540, 150});
+    paint(plaque, palette::ink, ImageShape::RoundedRectangle, 40.f);
+    label("TitleShadow", plaque, kCenter, Vec2(4, 16), {500, 80}, "TALLYFRONT", 62, Color(0.f, 0.f, 0.f, 0.35f));
+    label("Title", plaque, kCenter, {0, 20}, {500, 80}, "TALLYFRONT", 62, palette::gold);
+    label("Tagline", plaque, kCenter, {0, -40}, {500, 44}, "Pick the cards. Grow your army.", 30,
           Color(1, 1, 1, 0.9f));
-    button("SettingsBtn", screen, kTopRight, kTopRight, {-36, -60}, {124, 124}, Color(1, 1, 1, 0.92f),
-           "\u2699", 72, palette::inkText);
+    outlinedButton("SettingsBtn", screen, kTopRight, kTopRight, {-36, -60}, {124, 124}, "\u2699", 72);
     screen->addComponent<StartScreen>();
-    screen->addComponent<MobileTopOffsetUI>()->offsetObjectChildsNames = "SettingsBtn";
+    screen->addComponent<MobileTopOffsetUI>()->offsetObjectChildsNames = "SettingsBtn, Plaque";
 }
 
 // A settings row: the whole row is the switch; "On" and "Off" show its state.
@@ -300,7 +322,7 @@ void ScreensContent::buildTemplates(AssetLibrary& library) {
     paint(fader, palette::ink, ImageShape::Rectangle, 0.f, true);
     fader->addComponent<engine::CanvasGroup>();
     engine::RectTransform* fill =
-        progressBar(fader, {0.5f, 0.25f}, {0, 0}, {560, 28}, Color(1, 1, 1, 0.15f), palette::gold);
+        progressBar(fader, {0.5f, 0.25f}, {0, 0}, {560, 28}, Color::clear(), palette::gold);
     // The bar is for the load; it goes once the new scene is in.
     fader->addComponent<FadeEffectConfig>()->objectToHideOnSceneLoad = {
         fill->transform()->parent()->gameObject()};
@@ -335,9 +357,9 @@ void ScreensContent::buildSceneObjects() {
     GameObject* hud = buildHud();
     buildReviveScreen();
     buildResultWindow<WinScreen>("WinScreen", "Victory!", palette::green, "\u2605", palette::gold,
-                                 "Your army won the battle.", "Next level", palette::green);
+                                 "Your army won the battle.", "Next level", palette::green, -1);
     buildResultWindow<FailScreen>("FailScreen", "Defeat", palette::red, "\u2715", palette::red,
-                                  "The enemy army was bigger this time.", "Try again", palette::orange);
+                                  "The enemy army was bigger this time.", "Try again", palette::orange, 0);
     buildStartScreen(hud);
     buildSettingsPopup();
     buildConsentPopup();

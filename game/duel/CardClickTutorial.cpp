@@ -100,6 +100,7 @@ void CardClickTutorial::placementCheck() {
         return;
     }
     gameObject()->transform()->setPosition(scan.best->transform()->position());
+    targetCard = scan.best;
     isActive = true;
     if (timesShowed == 1) {
         engine::tween::delayedCall(this, 0.5f, [this] { show(); });
@@ -123,10 +124,26 @@ void CardClickTutorial::show() {
 void CardClickTutorial::update() {
     if (!isActive) return;
     BaseCardsPlayer* human = humanPlayer();
-    if (!human || int64_t(human->collectedCards.size()) <= int64_t(timesShowed)) return;
+    if (!human) return;
+    if (int64_t(human->collectedCards.size()) <= int64_t(timesShowed)) {
+        // The computer took the card the hint pointed at: no pointer over an empty place; the
+        // hint comes back over the best card left when the player is to move again.
+        Card* target = targetCard.get();
+        BaseCardsPlayer* mover = currentMover();
+        if ((!target || target->used()) && mover && !mover->isPlayer) {
+            gameObject()->setActive(false);
+            targetCard = nullptr;
+            recheckAfter(0.2f);
+        }
+        return;
+    }
     gameObject()->setActive(false);
     ++timesShowed;
     if (timesShowed == 1) recheckAfter(2.f);
+}
+
+void CardClickTutorial::remapRefs(engine::RefRemap& map) {
+    map(targetCard);
 }
 
 }  // namespace game

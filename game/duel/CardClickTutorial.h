@@ -20,6 +20,8 @@ public:
     bool isActive = false;
     // Checks let pass before the first placement.
     int32_t delayFrames = 0;
+    // The card the hint points at; when the computer takes it, the hint moves on.
+    engine::Ref<Card> targetCard;
 
     struct Scan {
         // Something on the table is still dealt out or flying: no choice yet.
@@ -33,6 +35,7 @@ public:
 protected:
     void awake() override;
     void update() override;
+    void remapRefs(engine::RefRemap& map) override;
     // The deal the hint looks at: the table's current deal.
     virtual const GameDealData* currentDeal() const;
     // The side whose turn it is: the table's current mover.

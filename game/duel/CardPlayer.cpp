@@ -114,15 +114,40 @@ Card* CardPlayer::pickCard(engine::Vec2 screenPoint) const {
 }
 
 void CardPlayer::update() {
+    updateHover();
     if (!waitesMove || isCameraAnim || !engine::Input::pointerDown()) return;
     if (Card* card = pickCard(engine::Input::pointerPosition())) {
+        setHovered(nullptr);
         waitesMove = false;
         useCard(card);
     }
 }
 
+void CardPlayer::updateHover() {
+    Card* over = nullptr;
+    if (waitesMove && !isCameraAnim) over = pickCard(engine::Input::pointerPosition());
+    // A card on its way somewhere keeps its own motion.
+    if (over && over != hoveredCard.get() && engine::tween::isTweening(over->transform())) over = nullptr;
+    if (over != hoveredCard.get()) setHovered(over);
+}
+
+void CardPlayer::setHovered(Card* card) {
+    if (Card* old = hoveredCard.get()) {
+        engine::Transform* t = old->transform();
+        t->setLocalScale(t->localScale() / kHoverScale);
+        t->setPosition(t->position() - engine::Vec3(0.f, kHoverLift, 0.f));
+    }
+    hoveredCard = card;
+    if (card) {
+        engine::Transform* t = card->transform();
+        t->setLocalScale(t->localScale() * kHoverScale);
+        t->setPosition(t->position() + engine::Vec3(0.f, kHoverLift, 0.f));
+    }
+}
+
 void CardPlayer::remapRefs(engine::RefRemap& map) {
     BaseCardsPlayer::remapRefs(map);
+    map(hoveredCard);
     map(playerMoveCamera);
 }
 

@@ -23,6 +23,11 @@ public:
     engine::Quat wasCameraRot{1.f, 0.f, 0.f, 0.f};
     bool isCameraAnim = false;
     bool isPlayerCamera = false;
+    // The free card under the pointer while the player is to move: it stands raised and a
+    // little larger, so a mouse or finger over it gives a sign before the pick.
+    engine::Ref<Card> hoveredCard;
+    static constexpr float kHoverScale = 1.08f;
+    static constexpr float kHoverLift = 0.6f;
 
     bool isBusy() const { return isCameraAnim; }
     // A current human player exists and its camera is moving.
@@ -45,6 +50,8 @@ protected:
 
 private:
     void flyCamera(const engine::Vec3& pos, const engine::Quat& rot, float fov);
+    void updateHover();
+    void setHovered(Card* card);
 };
 
 }  // namespace game

@@ -152,7 +152,27 @@ GameDealData CardsMode::layDeal(size_t dealIndex, engine::GameObject* baseCard, 
             deal.cards[idx] = card;
         }
     }
+    centreShortRows(deal, w);
     return deal;
+}
+
+void CardsMode::centreShortRows(GameDealData& deal, float cellWidth) {
+    // Stacked deals keep their grid: a card on top must lie over the cards it covers.
+    for (const auto& c : deal.cards)
+        if (c && c->depth != 0) return;
+    for (int32_t y = 0; y < deal.sizeY; ++y) {
+        int32_t lo = deal.sizeX, hi = -1;
+        for (const auto& c : deal.cards)
+            if (c && c->gridY() == y) lo = std::min(lo, c->gridX()), hi = std::max(hi, c->gridX());
+        if (hi < 0) continue;
+        const float shift = float(deal.sizeX - 1 - hi - lo) * 0.5f * cellWidth;
+        if (shift == 0.f) continue;
+        for (const auto& c : deal.cards)
+            if (c && c->gridY() == y) {
+                engine::Transform* t = c->transform();
+                t->setLocalPosition(t->localPosition() + engine::Vec3(shift, 0.f, 0.f));
+            }
+    }
 }
 
 float CardsMode::fitOf(engine::GameObject* container) const {

@@ -106,6 +106,9 @@ private:
     // The turn meshes get materials of their own, so that recolouring one leaves the rest.
     void makeTurnMaterialsOwn();
     // The cards of deal `dealIndex` in their grid cells under `container`.
+    // A row with fewer cards than the grid is wide (a 5-card deal in a 3-wide grid) stands
+    // centred under the full rows, in deals without stacked cards.
+    static void centreShortRows(GameDealData& deal, float cellWidth);
     GameDealData layDeal(size_t dealIndex, engine::GameObject* baseCard, engine::Transform* container);
     // The scale that fits the laid-out deal into the deal area.
     float fitOf(engine::GameObject* container) const;

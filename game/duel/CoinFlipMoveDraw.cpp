@@ -48,6 +48,8 @@ void CoinFlipMoveDraw::awake() {
     // Faces, messages and buttons are found whether or not they are shown yet.
     heads = SceneObjectHelper::getChildByName(coinCont.get(), "Heads");
     tails = SceneObjectHelper::getChildByName(coinCont.get(), "Tails");
+    coinSlotMark =
+        SceneObjectHelper::getChildByName(SceneObjectHelper::getChildByName(overlayGo, "CoinSlot"), "Mark");
     winInform = SceneObjectHelper::getChildByName(overlayGo, "WinInform");
     loseInform = SceneObjectHelper::getChildByName(overlayGo, "LoseInform");
     if (engine::GameObject* b = SceneObjectHelper::getChildByName(overlayGo, "HeadsBtn"))
@@ -110,6 +112,7 @@ void CoinFlipMoveDraw::startFlipping() {
     flipping = true;
     GameSounds::Play(GameSounds::kCoinSpin);
     setShown(coin3D, true);
+    if (coinCont) setShown(coinSlotMark, false);
     setShown(winInform, false);
     setShown(loseInform, false);
 
@@ -181,6 +184,7 @@ void CoinFlipMoveDraw::remapRefs(engine::RefRemap& map) {
     map(heads);
     map(tails);
     map(coin3D);
+    map(coinSlotMark);
     map(winInform);
     map(loseInform);
     map(headsBtn);

@@ -32,6 +32,9 @@ public:
     engine::Vec3 initCoin3DLPos{0.f};
     engine::Quat initCoin3DLRot{1.f, 0.f, 0.f, 0.f};
     engine::Vec3 initCoin3DLSc{1.f};
+    // The "?" of the overlay's "CoinSlot" under the flat coin, if any: hidden once the coin
+    // shows, so that it does not show through the coin as the overlay fades.
+    engine::Ref<engine::GameObject> coinSlotMark;
     engine::Ref<engine::GameObject> winInform;
     engine::Ref<engine::GameObject> loseInform;
     engine::Ref<engine::Button> headsBtn;

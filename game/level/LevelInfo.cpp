@@ -11,7 +11,7 @@ void LevelInfo::awake() {
 }
 
 void LevelInfo::start() {
-    if (levelTF) levelTF->setText(levelPrefix + std::to_string(GameSettings::curLevel()));
+    if (levelTF) levelTF->setText(levelPrefix + std::to_string(GameSettings::curLevel() + levelOffset));
 }
 
 void LevelInfo::remapRefs(engine::RefRemap& map) {

@@ -6,11 +6,13 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/StoredSettings.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLookup.h"
 #include "game/common/RectTransformExtensions.h"
+#include "game/common/SceneObjectHelper.h"
 #include "game/level/GameSettings.h"
 #include "game/map/GameMapsManager.h"
 #include "game/map/MapClickTutorial.h"
@@ -69,12 +71,23 @@ void GameMap::awake() {
     });
 }
 
+void GameMap::labelFightHexes() {
+    // Any playable hex starts the level the counter stands at.
+    const std::string level = std::to_string(GameSettings::curLevel());
+    for (const auto& hex : mapHexes) {
+        if (!hex || !hex->isFightHex || !hex->unlockedState) continue;
+        if (auto* t = SceneObjectHelper::getChildComponentByName<engine::TextMesh>(hex->unlockedState.get(), "LevelTF"))
+            t->setText(level);
+    }
+}
+
 void GameMap::lateUpdate() {
     if (!completedPendingMapHexSave) runPendingCompletion();
 }
 
 void GameMap::runPendingCompletion() {
     completedPendingMapHexSave = true;
+    labelFightHexes();
 
     // Level 1 is played without the map: the first fight hex of the first area counts as won.
     if (GameSettings::curLevel() == 2 && StoredSettings::getIntInRange(kFirstLevelKey, 0, 0, 1) == 0) {
@@ -122,6 +135,22 @@ void GameMap::update() {
     routeClick();
 }
 
+void GameMap::shakeLockedHexUnder(const engine::Ray& ray) {
+    MapHex* nearest = nullptr;
+    float best = kNoHitDistance;
+    for (const auto& hex : mapHexes) {
+        if (!hex || !hex->isLocked || !hex->isFightHex) continue;
+        for (const auto& collider : hex->clickColliders) {
+            engine::RaycastHit hit;
+            if (collider && collider->raycast(ray, hit, kMaxClickDistance) && hit.distance < best) {
+                best = hit.distance;
+                nearest = hex.get();
+            }
+        }
+    }
+    if (nearest) nearest->shakeLocked();
+}
+
 void GameMap::routeClick() {
     if (isBusyInitPendings || !engine::Input::pointerUp() || isUIClick() ||
         MapHex::isAnyMapHexAnimatingClick())
@@ -151,7 +180,10 @@ void GameMap::routeClick() {
             break;
         }
     }
-    if (!candidate) return;
+    if (!candidate) {
+        shakeLockedHexUnder(ray);
+        return;
+    }
     candidate->onClick();
     MapClickTutorial::OnFightHexClick();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class RectTransform;
@@ -58,6 +59,11 @@ protected:
     void remapRefs(engine::RefRemap& map) override;
 
 private:
+    // Writes the level the counter stands at on every fight hex's playable look ("LevelTF"
+    // under "UnlockedState"), so the map shows which level a hex starts.
+    void labelFightHexes();
+    // A tap on a fight hex that cannot be played yet: that hex shakes, so the tap is seen.
+    void shakeLockedHexUnder(const engine::Ray& ray);
     void runPendingCompletion();
     void routeClick();
 };

@@ -155,6 +155,12 @@ void MapHex::animateClick(std::function<void()> onClickAnimEnd) {
         });
 }
 
+void MapHex::shakeLocked() {
+    engine::Transform* t = transform();
+    if (engine::tween::isTweening(t)) return;
+    engine::tween::punchPosition(t, engine::Vec3(0.35f, 0.f, 0.f), 0.4f, 8, 1.f);
+}
+
 bool MapHex::isAnyMapHexAnimatingClick() {
     return std::any_of(AllMapHexes.begin(), AllMapHexes.end(),
                        [](const engine::Ref<MapHex>& h) { return h && h->isClickAnim; });

@@ -53,6 +53,8 @@ public:
     virtual void onClick();
     // The click bounce; a call while one runs is ignored (its callback never runs).
     virtual void animateClick(std::function<void()> onClickAnimEnd);
+    // A short sideways shake: the answer to a tap on a hex that cannot be played yet.
+    void shakeLocked();
     static bool isAnyMapHexAnimatingClick();
     void clearSaves();
     // The flip from the state child `c1` to `c2`; a running flip jumps to its end first.

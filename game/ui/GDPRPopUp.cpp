@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/StoredSettings.h"
 #include "engine/ui/Button.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/content/GameContent.h"
@@ -25,6 +26,10 @@ void GDPRPopUp::Close(bool animateFade) {
     if (GDPRPopUp* p = current.get()) p->closeWindow(animateFade);
 }
 
+bool GDPRPopUp::IsConsentStored() {
+    return engine::StoredSettings::getString(kConsentKey) == kConsentAccepted;
+}
+
 bool GDPRPopUp::IsActive() {
     return current && current->isActive;
 }
@@ -37,6 +42,9 @@ void GDPRPopUp::awake() {
     acceptBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), "AcceptBtn");
     if (acceptBtn) {
         acceptBtn->onClick().add([this] {
+            // The consent marker: from now on the start screen shows its settings button.
+            engine::StoredSettings::setString(kConsentKey, kConsentAccepted);
+            engine::StoredSettings::save();
             Close(true);
             if (acceptBtn) acceptBtn->setEnabled(false);
         });

@@ -1,5 +1,6 @@
 // GDPRPopUp: the privacy consent popup: two buttons that open the privacy-policy page and
-// an accept button that closes it.
+// an accept button that stores the consent marker ("GDPRSET" = "OK") and closes it. The start
+// screen opens it at every start until it has been accepted.
 #pragma once
 
 #include "game/ui/FadingWindow.h"
@@ -20,6 +21,11 @@ public:
     static void Activate(bool animateFade, Callback closeCallback);
     static void Close(bool animateFade);
     static bool IsActive();
+    // Whether the player has accepted: the stored consent marker is "OK".
+    static bool IsConsentStored();
+
+    static constexpr const char* kConsentKey = "GDPRSET";
+    static constexpr const char* kConsentAccepted = "OK";
 
 protected:
     void awake() override;

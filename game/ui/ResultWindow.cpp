@@ -2,7 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/render/TextMesh.h"
 #include "game/common/SceneObjectHelper.h"
+#include "game/duel/BaseCardsPlayer.h"
+#include "game/duel/CardsMode.h"
 
 namespace game {
 
@@ -11,6 +14,12 @@ void ResultWindow::setUpWindow() {
     if (auto* restart =
             SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), "RestartBtn"))
         restart->onClick().add([this] { onRestartClick(); });
+}
+
+void ResultWindow::onOpen() {
+    if (!CardsMode::current) return;
+    for (const auto& player : CardsMode::current->players)
+        if (player && player->numberTF) player->numberTF->gameObject()->setActive(false);
 }
 
 }  // namespace game

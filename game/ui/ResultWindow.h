@@ -11,6 +11,8 @@ protected:
     // Set up at creation: hide the window, hook "RestartBtn".
     void setUpWindow();
     virtual void onRestartClick() {}
+    // The players' numbers float over the scene and would show around the window: they go.
+    void onOpen() override;
 };
 
 }  // namespace game

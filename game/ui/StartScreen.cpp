@@ -8,6 +8,7 @@
 #include "game/common/RectTransformExtensions.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/level/GameController.h"
+#include "game/ui/GDPRPopUp.h"
 #include "game/ui/GameStartLoadingOverlay.h"
 #include "game/ui/SettingsPopup.h"
 
@@ -30,12 +31,14 @@ void StartScreen::start() {
         settingsBtn->gameObject()->setActive(false);
         settingsBtn->onClick().add([] { SettingsPopup::Activate(true, nullptr); });
     }
+    // Nothing else asks for the consent, and the settings stay out of reach without it.
+    if (!GDPRPopUp::IsConsentStored()) GDPRPopUp::Activate(true, nullptr);
 }
 
 void StartScreen::update() {
     if (engine::Button* b = settingsBtn.get()) {
         // Shown only once the consent marker has been stored.
-        const bool isShown = engine::StoredSettings::getString("GDPRSET") == "OK";
+        const bool isShown = GDPRPopUp::IsConsentStored();
         if (b->gameObject()->activeSelf() != isShown) b->gameObject()->setActive(isShown);
     }
     if (!GameStartLoadingOverlay::IsActive && GameController::GameStarted) gameObject()->setActive(false);

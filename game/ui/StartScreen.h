@@ -1,5 +1,6 @@
 // StartScreen: the title overlay while the game scene starts, with the settings button
-// (shown only once the consent marker "GDPRSET" is "OK").
+// (shown only once the consent marker "GDPRSET" is "OK"); until then it opens the consent
+// popup when it starts.
 #pragma once
 
 #include <vector>

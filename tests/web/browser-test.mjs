@@ -112,12 +112,12 @@ export function parseRun(text) {
   return { levels, summary };
 }
 
-async function probe(page) {
+export async function probe(page) {
   return JSON.parse(await page.evaluate(() => (window.tallyfrontProbe ? window.tallyfrontProbe() : "{}")));
 }
 
 // Screen pixels of the game (origin bottom-left) to CSS pixels of the page.
-async function toPage(page, screen, x, y) {
+export async function toPage(page, screen, x, y) {
   const rect = await page.evaluate(() => {
     const r = document.getElementById("canvas").getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height };
@@ -136,7 +136,7 @@ async function waitProbe(page, what, test, timeoutMs = 60000) {
 }
 
 // A finger down and up at a page point, through the DevTools touch events (no mouse event).
-async function touchTap(page, point) {
+export async function touchTap(page, point) {
   const cdp = await page.createCDPSession();
   const touch = { x: point.x, y: point.y, id: 1, radiusX: 4, radiusY: 4, force: 1 };
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [touch] });
@@ -146,7 +146,7 @@ async function touchTap(page, point) {
 }
 
 // Plays level 1 by touch up to the player's first pick.
-async function reachPick(page) {
+export async function reachPick(page) {
   const screen = (await waitProbe(page, "the game scene", (p) => p.scene === 1)).screen;
   const until = Date.now() + 90000;
   for (;;) {

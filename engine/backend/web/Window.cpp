@@ -214,6 +214,8 @@ Window* Window::open(const WindowConfig& config, std::string* error) {
     attrs.premultipliedAlpha = EM_FALSE;
     attrs.preserveDrawingBuffer = EM_FALSE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The renderer uses WebGL 2 alone; asking for every extension costs the start-up time.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     s->context = emscripten_webgl_create_context(s->canvas(), &attrs);
     if (s->context <= 0) return fail("this browser has no WebGL 2");
     emscripten_webgl_make_context_current(s->context);

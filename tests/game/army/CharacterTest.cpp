@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/army/IdleCharactersAnim.h"
@@ -217,6 +218,30 @@ TEST_F(CharacterTest, DeathEitherFlingsTheSoldierOrBurstsItThroughThePool) {
             EXPECT_FALSE(ref->gameObject()->activeSelf());
         }
     }
+}
+
+// A flung soldier never flies towards the main camera, so it never fills the view as a blob.
+TEST_F(CharacterTest, FlungSoldiersFlyAwayFromTheCamera) {
+    makeEffects();
+    GameObject* camObject = GameObject::create("Main Camera");
+    camObject->setTag("MainCamera");
+    camObject->addComponent<engine::Camera>();
+    camObject->transform()->setPosition({0.f, 56.f, -68.f});
+    int flung = 0;
+    for (int i = 0; i < 60; ++i) {
+        Character* c = spawn(i % 2 == 0, {float(i % 6) * 3.f - 8.f, 0.f, -10.f}, 1);
+        Vec3 at = c->transform()->position();
+        c->kill();
+        if (!c->gameObject()->activeSelf()) continue;
+        ++flung;
+        // Half way through the flight it is already farther from the camera in the ground plane.
+        rt.seconds(0.5f);
+        Vec3 now = c->transform()->position();
+        Vec3 cam = camObject->transform()->position();
+        EXPECT_GT(glm::length(Vec2(now.x - cam.x, now.z - cam.z)), glm::length(Vec2(at.x - cam.x, at.z - cam.z)))
+            << i;
+    }
+    EXPECT_GT(flung, 3);
 }
 
 TEST_F(CharacterTest, CheeringStartsOnceAndPulsesIgnoreRepeats) {

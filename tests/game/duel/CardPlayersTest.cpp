@@ -110,6 +110,34 @@ TEST_F(CardPlayersTest, TouchesWaitForTheCameraAndPickTheFreeCardBehindABlockedO
     EXPECT_FALSE(human->isPlayerCamera);
 }
 
+// The free card under the pointer rises a little while the player is to move, and settles
+// again when the pointer leaves it or the card is taken.
+TEST_F(CardPlayersTest, TheCardUnderThePointerRisesWhileThePlayerIsToMove) {
+    play({"+10 +20 +30"});
+    table->startGame(true);
+    ASSERT_TRUE(waitForHumanMove());
+    Card* a = card(0, "+10");
+    Card* b = card(0, "+20");
+    const Vec3 restScale = a->transform()->localScale(), restPos = a->transform()->position();
+    Input::injectPointerMove(screenPointOf(a));
+    rt.frames(2);
+    EXPECT_EQ(human->hoveredCard.get(), a);
+    EXPECT_GT(a->transform()->localScale().x, restScale.x * 1.05f);
+    EXPECT_GT(a->transform()->position().y, restPos.y + 0.3f);
+
+    Input::injectPointerMove(screenPointOf(b));
+    rt.frames(2);
+    EXPECT_EQ(human->hoveredCard.get(), b);
+    EXPECT_NEAR(a->transform()->localScale().x, restScale.x, 1e-4f);
+    EXPECT_NEAR(a->transform()->position().y, restPos.y, 1e-4f);
+
+    const Vec3 bRest = b->transform()->localScale() / game::CardPlayer::kHoverScale;
+    tapCard(b);
+    EXPECT_FALSE(human->hoveredCard);
+    EXPECT_EQ(human->collectedCards.size(), 1u);
+    EXPECT_NEAR(b->transform()->localScale().x, bRest.x, 1e-3f) << "taken at its own size";
+}
+
 TEST_F(CardPlayersTest, CardsFlyToThePileOfTheSideTheyAreFor) {
     play({"-5 s3 +1 ?-2"});
     table->startGame(true);

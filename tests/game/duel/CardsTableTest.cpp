@@ -102,6 +102,16 @@ TEST_F(CardsTableTest, WideDealsScaleEveryDealByTheSameFactorAndCentreOnDealPos)
     EXPECT_GT(card(1, "+7")->dealPos.z, card(1, "+9")->dealPos.z);
 }
 
+// A short row stands centred under the full one (5 cards as 3 + 2); in a stacked deal the grid stays.
+TEST_F(CardsTableTest, ShortRowsStandCentredUnderTheFullOnes) {
+    buildRecordingTable(dueltest::level({"+1 +2 +3 | +4 +5 .", "+6 . | +7 +8 | +9 ."}));
+    EXPECT_NEAR(card(0, "+4")->dealPos.x + card(0, "+5")->dealPos.x, 2.f * card(0, "+2")->dealPos.x, 1e-3f);
+    EXPECT_NEAR(card(0, "+5")->dealPos.x - card(0, "+4")->dealPos.x, card(0, "+2")->dealPos.x - card(0, "+1")->dealPos.x,
+                1e-3f);
+    EXPECT_NEAR(card(1, "+6")->dealPos.x, card(1, "+9")->dealPos.x, 1e-3f);
+    EXPECT_NEAR(2.f * card(1, "+6")->dealPos.x, card(1, "+7")->dealPos.x + card(1, "+8")->dealPos.x, 1e-3f);
+}
+
 TEST_F(CardsTableTest, BothSidesStartFromTheLevelCounter) {
     buildRecordingTable(dueltest::level({"+1"}));
     EXPECT_EQ(first->opponent.get(), second);

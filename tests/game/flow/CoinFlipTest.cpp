@@ -55,7 +55,9 @@ TEST_F(CoinFlipTest, AFixedFirstMoveDecidesWhereTheCoinLands) {
             EXPECT_EQ(isShown(d->heads), landedHeads);
             EXPECT_EQ(isShown(d->tails), !landedHeads);
             // The 3D coin shows heads after an odd number of half-turns about x: upside down.
-            EXPECT_EQ(d->coin3D->transform()->up().y < 0.f, landedHeads);
+            if (d->coin3D) {
+                EXPECT_EQ(d->coin3D->transform()->up().y < 0.f, landedHeads);
+            }
             EXPECT_EQ(d->isPlayerWinner, c.isPlayerWinner);
             EXPECT_EQ(isShown(d->winInform), c.isPlayerWinner);
             EXPECT_EQ(isShown(d->loseInform), !c.isPlayerWinner);

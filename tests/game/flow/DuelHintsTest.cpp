@@ -170,6 +170,31 @@ TEST_F(CardClickHintTest, TheHintFollowsThePlayersFirstTwoPicks) {
     EXPECT_FALSE(isShown(hint));
 }
 
+// The computer takes the card the hint points at: the pointer leaves the empty place and comes
+// back over the best card left once the player is to move again.
+TEST_F(CardClickHintTest, WhenTheComputerTakesTheCardTheHintMovesToTheBestCardLeft) {
+    Card* best = card("x3", 5.f);
+    card("+4", -5.f);
+    HintOnDeal* hint = makeHint();
+    rt.seconds(1.2f);
+    ASSERT_TRUE(isShown(hint));
+    ASSERT_EQ(hint->targetCard.get(), best);
+
+    hint->mover = ai;
+    best->use(ai);
+    ai->collectedCards.emplace_back(best);
+    rt.frames(1);
+    EXPECT_FALSE(isShown(hint));
+    rt.seconds(1.f);
+    EXPECT_FALSE(isShown(hint)) << "not during the computer's turn";
+
+    hint->mover = human;
+    rt.seconds(0.3f);
+    ASSERT_TRUE(isShown(hint));
+    EXPECT_NEAR(hint->transform()->position().x, -5.f, 1e-4f);
+    EXPECT_EQ(hint->timesShowed, 0) << "still waiting for the player's first pick";
+}
+
 TEST_F(CardClickHintTest, TheHintWaitsForThePlayersTurnAndForAGoodFreeCard) {
     card("-3");
     mode->curTurn = 1;

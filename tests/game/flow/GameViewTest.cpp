@@ -18,10 +18,22 @@
 #include "game/duel/BaseCardsPlayer.h"
 #include "game/duel/CardPlayer.h"
 #include "game/duel/CardsMode.h"
+#include "game/duel/CoinFlipMoveDraw.h"
+#include "game/duel/CoinFlipTutorial.h"
+#include "game/level/GameSettings.h"
+#include "game/map/GameMapsManager.h"
+#include "game/ui/ScreenChangeOverlay.h"
+#include "game/ui/FailScreen.h"
+#include "game/ui/StartScreen.h"
+#include "game/ui/WinScreen.h"
+#include "game/ui/UIManager.h"
+#include "game/common/RectTransformExtensions.h"
+#include "game/common/SceneObjectHelper.h"
 #include "tests/game/ui/ScreensFixtures.h"
 #include "tests/support/TestRuntime.h"
 
 using namespace game;
+using engine::GameObject;
 using engine::Rect;
 using engine::Vec3;
 
@@ -118,8 +130,9 @@ class GameViewTest : public ::testing::Test {
 protected:
     testsupport::TestRuntime rt;
 
-    void load(const screenstest::WindowSize& size) {
+    void load(const screenstest::WindowSize& size, int level = 1) {
         engine::Screen::setResolution(size.width, size.height);
+        GameSettings::setCurLevel(level);
         ContentErrors errors;
         GameContent::set(GameContent::load(GameContent::defaultAssetsDir(), errors));
         ASSERT_TRUE(errors.empty()) << errors.text();
@@ -127,6 +140,12 @@ protected:
         GameScenes::registerAll();
         engine::SceneManager::loadScene(GameScenes::kGame);
         rt.frames(2);
+        if (level > 1) {
+            // The map opens over the level first; the player's click on a hex closes it.
+            ASSERT_TRUE(rt.runUntil([] { return GameMapsManager::current && !GameMapsManager::isLoadingMap; }, 3.f));
+            GameMapsManager::Close();
+            ASSERT_TRUE(rt.runUntil([] { return !GameMapsManager::current && !ScreenChangeOverlay::IsAcive; }, 4.f));
+        }
         engine::Camera* cam = engine::Camera::main();
         ASSERT_TRUE(cam && CardPlayer::current && CardPlayer::current->playerMoveCamera);
         mainView = {cam->transform()->position(), cam->transform()->rotation(), cam->fieldOfView()};
@@ -217,6 +236,96 @@ TEST_F(GameViewTest, TheTableTheBasesAndTheRowEndsFitEveryWindowShape) {
             onScreen(cam, CardsMode::current->deckPosTr->position(), "deck");
             for (auto& p : CardsMode::current->players)
                 onScreen(cam, p->cardsPos(), "pile");
+        }
+    }
+}
+
+// The result windows: nothing of the scene's floating numbers shows around or under them.
+TEST_F(GameViewTest, NoNumberShowsAroundAResultWindow) {
+    for (const screenstest::WindowSize& size : screenstest::windowSizes()) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        for (bool isWin : {true, false}) {
+            load(size);
+            engine::Camera* cam = look(mainView);
+            if (isWin) {
+                WinScreen::Activate(false, nullptr);
+            } else {
+                FailScreen::Activate(false, nullptr);
+            }
+            rt.frames(1);
+            GameObject* window = (isWin ? static_cast<engine::Behaviour*>(WinScreen::current.get())
+                                        : static_cast<engine::Behaviour*>(FailScreen::current.get()))
+                                     ->gameObject();
+            Rect panel = RectTransformExtensions::getWorldRect(
+                SceneObjectHelper::getChildByName(window, "Panel")->getComponent<engine::RectTransform>());
+            for (auto& p : CardsMode::current->players) {
+                if (!p->numberTF->gameObject()->activeInHierarchy()) continue;
+                Rect label = labelRect(cam, p->numberTF.get());
+                EXPECT_LE(area(intersection(label, panel)), 1.f) << "a number under the window";
+            }
+        }
+    }
+}
+
+// Every moment of the coin call, at every window shape: the call (question, coin, buttons,
+// hint), then the result; with the start screen's title, the readouts and the gear, both numbers
+// and both armies. No two of them overlap.
+TEST_F(GameViewTest, TheCoinCallCoversNeitherArmiesNorNumbersNorItself) {
+    for (const screenstest::WindowSize& size : screenstest::windowSizes()) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        load(size, 2);
+        CoinFlipMoveDraw* draw = CoinFlipMoveDraw::current.get();
+        ASSERT_TRUE(draw && StartScreen::current && UIManager::current);
+        engine::Camera* cam = look(mainView);
+        using Part = std::pair<std::string, Rect>;
+        auto ui = [](const std::string& name, const engine::GameObject* go) {
+            return Part{name, RectTransformExtensions::getWorldRect(go->getComponent<engine::RectTransform>())};
+        };
+        std::vector<Part> always = {ui("title", SceneObjectHelper::getChildByName(StartScreen::current->gameObject(), "Plaque")),
+                                    ui("money", UIManager::current->moneyField.get()),
+                                    ui("keys", UIManager::current->keysField.get()),
+                                    ui("question", SceneObjectHelper::getChildByName(
+                                                       SceneObjectHelper::getChildByName(draw->overlay->gameObject(), "Banner"), "Title"))};
+        if (StartScreen::current->settingsBtn) always.push_back(ui("gear", StartScreen::current->settingsBtn->gameObject()));
+        for (auto& p : CardsMode::current->players)
+            always.push_back({p->isPlayer ? "player's number" : "computer's number", labelRect(cam, p->numberTF.get())});
+        for (ArmyController* army : armies()) {
+            // The block the army's shown soldiers stand in.
+            Rect box{0, 0, 0, 0};
+            bool isFirst = true;
+            for (const Soldier& s : shownSoldiers(cam))
+                if (s.name.find(army->gameObject()->name()) != std::string::npos) {
+                    if (isFirst) box = s.box;
+                    float x0 = std::min(box.xMin(), s.box.xMin()), y0 = std::min(box.yMin(), s.box.yMin());
+                    float x1 = std::max(box.xMax(), s.box.xMax()), y1 = std::max(box.yMax(), s.box.yMax());
+                    box = {x0, y0, x1 - x0, y1 - y0};
+                    isFirst = false;
+                }
+            always.push_back({army->gameObject()->name(), box});
+        }
+        // The coin swells to 1.7 times its size in the middle of the spin.
+        Part coin = ui("coin", draw->coinCont.get());
+        Part swollen = coin;
+        swollen.second = {coin.second.center().x - coin.second.width * 0.85f,
+                          coin.second.center().y - coin.second.height * 0.85f, coin.second.width * 1.7f,
+                          coin.second.height * 1.7f};
+        auto* hint = GameObject::findObjectOfType<CoinFlipTutorial>(true);
+        ASSERT_TRUE(hint);
+        Part pointer = ui("hint", SceneObjectHelper::getChildByName(hint->gameObject(), "Pointer"));
+        // With its tip below it.
+        pointer.second.y -= 20.f * (pointer.second.height / 80.f);
+        pointer.second.height += 20.f * (pointer.second.height / 80.f);
+        std::vector<std::vector<Part>> moments = {
+            {coin, ui("heads", draw->headsBtn->gameObject()), ui("tails", draw->tailsBtn->gameObject()), pointer},
+            {swollen},
+            {coin, ui("win", draw->winInform.get())},
+            {coin, ui("lose", draw->loseInform.get())}};
+        for (auto& parts : moments) {
+            parts.insert(parts.end(), always.begin(), always.end());
+            for (size_t i = 0; i < parts.size(); ++i)
+                for (size_t k = i + 1; k < parts.size(); ++k)
+                    EXPECT_LE(area(intersection(parts[i].second, parts[k].second)), 1.f)
+                        << parts[i].first << " and " << parts[k].first;
         }
     }
 }

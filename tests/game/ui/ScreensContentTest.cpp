@@ -189,8 +189,20 @@ TEST_F(ScreensContentTest, AfterTheCoverTheHudWinAndSettingsFlowsWorkByTaps) {
     GameStartLoadingOverlay::Deactivate();
     rt.frames(2);
     EXPECT_FALSE(GameStartLoadingOverlay::IsActive);
+    // A first start asks for the consent first; accepting stores the marker that shows the gear.
+    ASSERT_TRUE(GDPRPopUp::IsActive());
+    EXPECT_FALSE(isReachable(hud->ingameHomeBtn.get()));
+    EXPECT_FALSE(StartScreen::current->settingsBtn->gameObject()->activeSelf());
+    rt.seconds(0.4f);
+    ASSERT_TRUE(isReachable(GDPRPopUp::current->acceptBtn.get()));
+    screenstest::tap(rt, GDPRPopUp::current->acceptBtn.get());
+    rt.seconds(0.4f);
+    EXPECT_FALSE(GDPRPopUp::IsActive());
+    EXPECT_EQ(StoredSettings::getString("GDPRSET"), "OK");
     EXPECT_TRUE(isReachable(hud->ingameHomeBtn.get()));
-    EXPECT_TRUE(isReachable(hud->ingameRestartBtn.get()));
+    // While the start screen is up its gear stands where the restart button does.
+    rt.frames(1);
+    EXPECT_TRUE(isReachable(StartScreen::current->settingsBtn.get()));
 
     WinScreen::Activate(true, nullptr);
     rt.seconds(0.4f);
@@ -200,7 +212,6 @@ TEST_F(ScreensContentTest, AfterTheCoverTheHudWinAndSettingsFlowsWorkByTaps) {
     EXPECT_FALSE(isReachable(hud->ingameHomeBtn.get()));
     WinScreen::Close(false);
 
-    StoredSettings::setString("GDPRSET", "OK");
     rt.frames(1);
     Button* settingsBtn = StartScreen::current->settingsBtn.get();
     ASSERT_TRUE(settingsBtn->gameObject()->activeInHierarchy());
