@@ -206,10 +206,11 @@ sqlite3* openWritable(const fs::path& path, bool create, std::string& why, int& 
     // WAL with NORMAL sync: a killed process never leaves a half-written save, and a save costs
     // no fsync of its own (the log is synced at checkpoints). These first writes also show
     // whether the folder takes the log, the disk has room and the pages writing touches are sound.
-    if ((rc = exec(db, "PRAGMA journal_mode = WAL")) != SQLITE_OK ||
-        (rc = exec(db, "PRAGMA synchronous = NORMAL")) != SQLITE_OK || !makeSchema(db) ||
-        (rc = exec(db, "BEGIN IMMEDIATE")) != SQLITE_OK) {
-        if (rc == SQLITE_OK) rc = sqlite3_extended_errcode(db);
+    // A file system without shared memory keeps the rollback journal; that is no fault.
+    rc = exec(db, "PRAGMA journal_mode = WAL");
+    if (!isDamage(rc)) rc = exec(db, "PRAGMA synchronous = NORMAL");
+    if (!isDamage(rc)) rc = makeSchema(db) ? exec(db, "BEGIN IMMEDIATE") : sqlite3_extended_errcode(db);
+    if (rc != SQLITE_OK) {
         why = sqlite3_errmsg(db);
         sqlite3_close(db);
         return nullptr;
