@@ -142,7 +142,7 @@ void AutoplayBot::observeLevel() {
 
 bool AutoplayBot::act() {
     // Nothing is tapped while a cover or a transition hides the screen.
-    if (game::FadeEffectSceneLoad::IsFading() || game::ScreenChangeOverlay::IsAcive ||
+    if (game::FadeEffectSceneLoad::IsFading() || game::ScreenChangeOverlay::IsActive ||
         game::GameStartLoadingOverlay::IsActive)
         return false;
     // The consent popup of a first start comes before anything else.

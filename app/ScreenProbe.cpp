@@ -34,7 +34,7 @@ std::vector<game::Card*> ScreenProbe::pickableCards() {
     std::vector<game::Card*> free;
     auto* player = game::CardPlayer::current.get();
     auto* table = game::CardsMode::current.get();
-    if (!player || !table || !player->waitesMove || player->isCameraAnim) return free;
+    if (!player || !table || !player->waitsMove || player->isCameraAnim) return free;
     const game::GameDealData* deal = table->curDealData();
     if (!deal) return free;
     for (auto& ref : deal->cards) {

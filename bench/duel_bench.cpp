@@ -53,7 +53,7 @@ public:
         gs->baseCard = library.baseCard;
         go->setActive(true);
         game::GameSettings::setCurLevel(40);
-        game::GameSettings::instance->curLevelData = record;
+        game::GameSettings::instance->chosenLevelData = record;
     }
     ~DuelBench() { engine::Runtime::shutdown(false); }
 

@@ -50,7 +50,7 @@ MoveCharacterData* ArmyController::pendingRecordOf(const engine::Transform* t, s
 }
 
 bool ArmyController::mayTakeNumberChange() {
-    if (isBusy() || waitesOpponentStealedCharsCome) return false;
+    if (isBusy() || waitsOpponentStolenCharsCome) return false;
     return !stealCheckMakesThiefWait();
 }
 
@@ -198,7 +198,7 @@ bool ArmyController::stealCheckMakesThiefWait() {
     prevFrameWasCard = card;
     BaseCardsPlayer* mover = table->curTurnPlayer();
     if (card && card->isSteal() && mover && mover->isPlayer == isPlayer) {
-        waitesOpponentStealedCharsCome = true;
+        waitsOpponentStolenCharsCome = true;
         return true;
     }
     return false;
@@ -231,8 +231,8 @@ void ArmyController::walkOutLeavers(bool onlyLastLeaverStolen) {
                 record.secondTarget = home;
                 record.targetPos = across;
                 record.leftTargets = 2;
-                record.isStealed = true;
-                waitesFirstStealedCharCome = true;
+                record.isStolen = true;
+                waitsFirstStolenCharCome = true;
                 isAnyStolen = true;
             }
             moveCharactersData.push_back(std::move(record));
@@ -248,9 +248,9 @@ void ArmyController::walkOutLeavers(bool onlyLastLeaverStolen) {
     }
 }
 
-void ArmyController::onFirstStealedCharComes() {
-    if (!waitesFirstStealedCharCome) return;
-    waitesFirstStealedCharCome = false;
+void ArmyController::onFirstStolenCharComes() {
+    if (!waitsFirstStolenCharCome) return;
+    waitsFirstStolenCharCome = false;
     for (const auto& a : AllArmyControllers) {
         if (a && a->isPlayer != isPlayer) {
             a->onOpponentStealCharComes();
@@ -260,7 +260,7 @@ void ArmyController::onFirstStealedCharComes() {
 }
 
 void ArmyController::onOpponentStealCharComes() {
-    waitesOpponentStealedCharsCome = false;
+    waitsOpponentStolenCharsCome = false;
 }
 
 void ArmyController::startMoveFromBase() {
@@ -378,8 +378,8 @@ void ArmyController::updateCharactersMoveData() {
         GameSounds::Play(done.isMoveToBase ? GameSounds::kSoldierLeave : GameSounds::kSoldierJoin);
         if (done.isMoveToBase) t->gameObject()->setActive(false);
         if (done.destroyOnGotTarget) engine::Object::destroy(t->gameObject());
-        if (Character* tc = done.targetCharacter.get()) tc->startCollectFedback();
-        if (waitesFirstStealedCharCome && done.isStealed) onFirstStealedCharComes();
+        if (Character* tc = done.targetCharacter.get()) tc->startCollectFeedback();
+        if (waitsFirstStolenCharCome && done.isStolen) onFirstStolenCharComes();
     }
 }
 
@@ -402,7 +402,7 @@ void ArmyController::awake() {
         int32_t value = int32_t(std::min(a, kInt32Max));
         if (Character* base = baseCharacters[i].get()) {
             Character* copy = engine::Object::instantiate(base);
-            copy->lifes = value;
+            copy->lives = value;
             copy->gameObject()->setActive(false);
             baseCharacters[i] = copy;
         }

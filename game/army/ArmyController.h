@@ -31,7 +31,7 @@ struct MoveCharacterData {
     // Leaving the army: hidden on arrival, keeps its target when the army re-centres.
     bool isMoveToBase = false;
     bool destroyOnGotTarget = false;
-    bool isStealed = false;
+    bool isStolen = false;
     // Seconds before the movement starts; the soldier is activated when it runs out.
     float delay = 0.f;
 };
@@ -57,9 +57,9 @@ public:
     int32_t curPlayerNumber = 0;
     std::vector<MoveCharacterData> moveCharactersData;
     // This army stole and waits for the first stolen soldier to reach its base.
-    bool waitesOpponentStealedCharsCome = false;
+    bool waitsOpponentStolenCharsCome = false;
     // Soldiers are being stolen from this army and the first has not arrived yet.
-    bool waitesFirstStealedCharCome = false;
+    bool waitsFirstStolenCharCome = false;
     // Soldiers walk back to base; newcomers wait until every movement is done.
     bool isRunningToBase = false;
     // The last used card this army has looked at.
@@ -84,7 +84,7 @@ public:
     virtual void initArmy();
     virtual void onNumberChanged(bool force);
     virtual void optimizeFormations();
-    virtual void onFirstStealedCharComes();
+    virtual void onFirstStolenCharComes();
     virtual void onOpponentStealCharComes();
     virtual void startMoveFromBase();
     virtual void centerCharactersInLine(bool force);

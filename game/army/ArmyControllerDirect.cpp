@@ -72,10 +72,10 @@ int64_t ArmyControllerDirect::spreadGain(int64_t diff, size_t& stoppedIn) {
         for (int32_t k = 0; k < formationNumActiveChars[f]; ++k) {
             Character* c = soldierAt(f, k);
             if (!c) continue;
-            int64_t room = int64_t(value) - c->lifes;
+            int64_t room = int64_t(value) - c->lives;
             if (room < 1) continue;
             int64_t add = std::min(diff, room);
-            c->lifes += int32_t(add);
+            c->lives += int32_t(add);
             diff -= add;
             sendRunners(add, c, c->transform()->position(), kFirstRunnerDelay);
             if (diff < 1) return diff;
@@ -83,12 +83,12 @@ int64_t ArmyControllerDirect::spreadGain(int64_t diff, size_t& stoppedIn) {
         for (int32_t s = formationNumActiveChars[f]; s < slotCount(f); ++s) {
             Character* c = soldierAt(f, s);
             if (diff >= value) {
-                if (c) c->lifes = value;
+                if (c) c->lives = value;
                 formationNumActiveCharsWillBe[f] = s + 1;
                 diff -= value;
             } else if (diff >= 1) {
                 // The gain stops here; the remainder is shown by runners as well.
-                if (c) c->lifes = int32_t(diff);
+                if (c) c->lives = int32_t(diff);
                 formationNumActiveCharsWillBe[f] = s + 1;
                 return diff;
             } else {
@@ -106,12 +106,12 @@ void ArmyControllerDirect::takeLoss(int64_t diff, int64_t cur) {
     // Takes formation f's last shown soldier, or its part of one; true once the loss is spent.
     auto takeLast = [&](size_t f) {
         Character* c = soldierAt(f, formationNumActiveCharsWillBe[f] - 1);
-        int64_t lifes = c ? c->lifes : 0;
-        if (c && lifes > diff) {
-            c->lifes -= int32_t(diff);
+        int64_t lives = c ? c->lives : 0;
+        if (c && lives > diff) {
+            c->lives -= int32_t(diff);
             return true;
         }
-        diff -= lifes;
+        diff -= lives;
         formationNumActiveCharsWillBe[f] -= 1;
         return false;
     };

@@ -37,7 +37,7 @@ Character::Character(const Character& o)
     : Cloneable(o),
       forwardVector(o.forwardVector),
       backVector(o.backVector),
-      lifes(o.lifes),
+      lives(o.lives),
       speed(o.speed),
       isPlayer(o.isPlayer),
       body(o.body),
@@ -107,14 +107,14 @@ void Character::onCollisionEnter(const engine::Collision& collision) {
     auto* other = otherGo->getComponent<Character>();
     if (!other || other->isDead) return;
     GameSounds::Play(GameSounds::kClash);
-    if (lifes < other->lifes) {
-        other->lifes -= lifes;
+    if (lives < other->lives) {
+        other->lives -= lives;
         kill();
-    } else if (lifes == other->lifes) {
+    } else if (lives == other->lives) {
         kill();
         other->kill();
     } else {
-        lifes -= other->lifes;
+        lives -= other->lives;
         other->kill();
     }
 }
@@ -177,7 +177,7 @@ void Character::startCheers() {
         .setEase(tw::Ease::OutQuad);
 }
 
-void Character::startCollectFedback() {
+void Character::startCollectFeedback() {
     if (collectFeedbackActive) return;
     collectFeedbackActive = true;
     animOffset = 0.f;

@@ -23,7 +23,7 @@ public:
 
     engine::Vec3 forwardVector{0, 0, 1};
     engine::Vec3 backVector{0, 0, -1};
-    int32_t lifes = 1;
+    int32_t lives = 1;
     float speed = 20.f;
     bool isPlayer = true;
     engine::Ref<engine::Rigidbody> body;
@@ -56,7 +56,7 @@ public:
     void updateMove(float dt);
     void startCheers();
     // The pulse of a runner merging into this soldier.
-    void startCollectFedback();
+    void startCollectFeedback();
 
 protected:
     void awake() override;

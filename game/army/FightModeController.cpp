@@ -10,6 +10,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "game/army/ArmyController.h"
 #include "game/army/Character.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/duel/CardsMode.h"
 #include "game/level/GameController.h"
@@ -55,16 +56,18 @@ void FightModeController::awake() {
     current = this;
     if (fightCamera) {
         fightCamera->gameObject()->setActive(false);
-    } else if (engine::GameObject* go = SceneObjectHelper::getSceneObjectByName("FightCamera")) {
+    } else if (engine::GameObject* go =
+                   SceneObjectHelper::getSceneObjectByName(GameSceneNames::kFightCamera)) {
         fightCamera = go->getComponent<engine::Camera>();
         go->setActive(false);
     }
-    winVFX = SceneObjectHelper::getChildComponentByName<engine::ParticleSystem>(gameObject(), "WinVFX");
+    winVFX = SceneObjectHelper::getChildComponentByName<engine::ParticleSystem>(gameObject(),
+                                                                                GameSceneNames::kWinVFX);
     if (winVFX) winVFX->gameObject()->setActive(false);
 }
 
 void FightModeController::update() {
-    if (!GameController::GameStarted || GameController::GameFinished()) return;
+    if (!GameController::GameStarted || GameController::IsLevelFinished()) return;
     if (!isFightStarted) return;
     ArmyController* player = playerArmy();
     ArmyController* ai = aiArmy();
@@ -85,7 +88,7 @@ void FightModeController::update() {
 
 void FightModeController::lateUpdate() {
     if (!isFightStarted || !fightCamera || !fightCameraLooksAtForwardCharacter ||
-        GameController::GameFinished())
+        GameController::IsLevelFinished())
         return;
     const auto& armies = ArmyController::AllArmyControllers;
     ArmyController* army = nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/platform/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "game/common/LoadingSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 
 namespace game {
@@ -46,8 +47,9 @@ bool RectTransformExtensions::anyShownHitsMouse(
 
 engine::RectTransform* RectTransformExtensions::takeProgressFill(const engine::GameObject* parent,
                                                                  float& fullWidth) {
-    engine::GameObject* bar = SceneObjectHelper::getChildByName(parent, "ProgressFill");
-    auto* fill = SceneObjectHelper::getChildComponentByName<engine::RectTransform>(bar, "Fill");
+    engine::GameObject* bar = SceneObjectHelper::getChildByName(parent, LoadingSceneNames::kProgressFill);
+    auto* fill =
+        SceneObjectHelper::getChildComponentByName<engine::RectTransform>(bar, LoadingSceneNames::kFill);
     if (!fill) return nullptr;
     fullWidth = fill->rect().width;
     fill->setSizeWithCurrentAnchors(0, 0.f);

@@ -1,4 +1,6 @@
 #include "game/content/ArmyContent.h"
+#include "game/common/GameSceneNames.h"
+#include "game/content/Palette.h"
 #include "game/content/SceneParts.h"
 
 #include <algorithm>
@@ -50,7 +52,6 @@ const SidePalette kAiPalette{Color::hex(0xe0402f), Color::hex(0x8a1d1d), Color::
                              Color::hex(0xb81d1d)};
 const Color kSkin = Color::hex(0xf1c27d);
 const Color kMetal = Color::hex(0xc9d1d9);
-const Color kGold = Color::hex(0xf5c542);
 const Color kVisor = Color::hex(0x20242a);
 
 // The soldier's pieces: the body in the side's colour, the gear (head, armour, sword) in one
@@ -119,28 +120,28 @@ std::shared_ptr<const engine::Mesh> gearMesh(const std::string& name, int type, 
         {P::Cube, Vec3(0.f, 1.88f, 0.3f), Vec3(0.42f, 0.1f, 0.12f), kVisor},
         {P::Cylinder, Vec3(0.f, 0.75f, 0.f), Vec3(1.04f, 0.08f, 1.04f), dark},
         {P::Cube, Vec3(0.6f, 1.25f, 0.22f), Vec3(0.1f, 1.f, 0.16f), kMetal},
-        {P::Cube, Vec3(0.6f, 0.78f, 0.22f), Vec3(0.34f, 0.08f, 0.2f), kGold},
+        {P::Cube, Vec3(0.6f, 0.78f, 0.22f), Vec3(0.34f, 0.08f, 0.2f), Palette::gold},
     };
     if (type >= 1) {
-        const Color helmet = type == 2 ? kMetal : kGold;
+        const Color helmet = type == 2 ? kMetal : Palette::gold;
         parts.push_back({P::Sphere, Vec3(0.f, 2.02f, -0.02f), Vec3(0.8f, 0.44f, 0.8f), helmet});
         for (float side : {-1.f, 1.f})
-            parts.push_back({P::Sphere, Vec3(side * 0.5f, 1.42f, 0.f), Vec3(0.5f, 0.36f, 0.5f), kGold});
-        parts.push_back({P::Cube, Vec3(0.f, 1.15f, 0.48f), Vec3(0.7f, 0.6f, 0.1f), kGold});
-        const Color flag = type == 2 ? white : kGold;
+            parts.push_back({P::Sphere, Vec3(side * 0.5f, 1.42f, 0.f), Vec3(0.5f, 0.36f, 0.5f), Palette::gold});
+        parts.push_back({P::Cube, Vec3(0.f, 1.15f, 0.48f), Vec3(0.7f, 0.6f, 0.1f), Palette::gold});
+        const Color flag = type == 2 ? white : Palette::gold;
         parts.push_back({P::Cube, Vec3(-0.3f, 2.4f, -0.5f), Vec3(0.09f, 2.4f, 0.09f), wood});
         parts.push_back({P::Cube, Vec3(-0.72f, 3.25f, -0.5f), Vec3(0.8f, 0.6f, 0.05f), flag});
         parts.push_back({P::Cube, Vec3(-0.72f, 3.25f, -0.5f), Vec3(0.5f, 0.2f, 0.07f), dark});
     }
     if (type >= 2)
         parts.push_back(
-            {P::Cube, Vec3(-0.58f, 0.95f, 0.16f), Vec3(0.12f, 0.95f, 0.72f), type == 3 ? kGold : kMetal});
+            {P::Cube, Vec3(-0.58f, 0.95f, 0.16f), Vec3(0.12f, 0.95f, 0.72f), type == 3 ? Palette::gold : kMetal});
     if (type == 3) {
-        parts.push_back({P::Cylinder, Vec3(0.f, 2.3f, 0.f), Vec3(0.62f, 0.2f, 0.62f), kGold});
+        parts.push_back({P::Cylinder, Vec3(0.f, 2.3f, 0.f), Vec3(0.62f, 0.2f, 0.62f), Palette::gold});
         for (float a : {0.f, 90.f, 180.f, 270.f}) {
             float r = glm::radians(a);
             parts.push_back({P::Cube, Vec3(std::sin(r) * 0.26f, 2.5f, std::cos(r) * 0.26f),
-                             Vec3(0.12f, 0.2f, 0.12f), kGold});
+                             Vec3(0.12f, 0.2f, 0.12f), Palette::gold});
         }
     }
     return mergedMesh(name, parts);
@@ -190,7 +191,7 @@ GameObject* soldierTemplate(const std::string& name, int type, bool isPlayer, co
 
     auto* c = go->addComponent<Character>();
     c->speed = 20.f;
-    c->lifes = 1;
+    c->lives = 1;
     go->setActive(false);
     return go;
 }
@@ -374,7 +375,7 @@ void ArmyContent::buildSceneObjects(const AssetLibrary& library) {
 void ArmyContent::buildFightObjects(int killEffectPool) {
     // Marks the fight view only; the fight mode deactivates it. Behind and above the player's
     // army, close enough that the clash in the middle fills the screen.
-    GameObject* fightCamera = GameObject::create("FightCamera");
+    GameObject* fightCamera = GameObject::create(GameSceneNames::kFightCamera);
     Vec3 viewPos(0.f, 56.f, -68.f);
     fightCamera->transform()->setPositionAndRotation(viewPos, engine::math::lookRotation(-viewPos));
     fightCamera->addComponent<engine::Camera>()->setFieldOfView(40.f);
@@ -382,7 +383,7 @@ void ArmyContent::buildFightObjects(int killEffectPool) {
     scene_parts::fitNarrowScreens(fightCamera, 1.78f, 0.055f);
 
     GameObject* fight = GameObject::create("FightModeController");
-    GameObject* win = GameObject::create("WinVFX", fight->transform());
+    GameObject* win = GameObject::create(GameSceneNames::kWinVFX, fight->transform());
     win->transform()->setLocalPosition(Vec3(0.f, 1.f, 0.f));
     win->transform()->setLocalRotation(engine::math::euler(-90.f, 0.f, 0.f));
     auto* confetti = win->addComponent<engine::ParticleSystem>();
@@ -391,7 +392,7 @@ void ArmyContent::buildFightObjects(int killEffectPool) {
     confetti->startLifetime = {2.5f, 4.f};
     confetti->startSpeed = {10.f, 18.f};
     confetti->startSize = {0.6f, 1.2f};
-    confetti->startColor = {kGold, Color::white()};
+    confetti->startColor = {Palette::gold, Color::white()};
     confetti->gravityModifier = 0.6f;
     confetti->rateOverTime = 120.f;
     confetti->maxParticles = 600;

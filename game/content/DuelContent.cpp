@@ -1,6 +1,8 @@
 #include "game/content/DuelContent.h"
+#include "game/common/GameSceneNames.h"
 #include "game/content/ContentFiles.h"
 #include "game/content/ContentReader.h"
+#include "game/content/Palette.h"
 #include "game/content/SceneParts.h"
 
 #include <algorithm>
@@ -212,7 +214,7 @@ void buildFace(GameObject* card, const char* name, Color panel, Color text, bool
     const Color blocked = blockedShade(panel);
     const engine::Quat flat = engine::math::euler(90.f, 0.f, 0.f);
     for (bool isBlocked : {false, true}) {
-        GameObject* state = child(isBlocked ? "Blocked" : "Normal", face);
+        GameObject* state = child(isBlocked ? GameSceneNames::kBlockedLook : GameSceneNames::kFreeLook, face);
         if (glows && !isBlocked) {
             GameObject* glow = child("Glow", state, {0.f, 0.01f, 0.f});
             glow->addComponent<CardsGlowEffect>();
@@ -228,7 +230,7 @@ void buildFace(GameObject* card, const char* name, Color panel, Color text, bool
                  material(lighter(shade), isBlocked ? "BlockedInset" : "Inset"));
         // Line height is characterSize x fontSize / 10: 2.8 units, readable on a phone. Light
         // text gets a rim of the panel's dark shade, which makes it read bolder.
-        engine::TextMesh* t = label("CardText", state, {0.f, 0.05f, 0.f}, flat, 28,
+        engine::TextMesh* t = label(GameSceneNames::kCardText, state, {0.f, 0.05f, 0.f}, flat, 28,
                                     isBlocked ? darker(text).withAlpha(0.9f) : text);
         if (text.r + text.g + text.b > 2.f) {
             t->setOutlineColor(darker(shade));
@@ -251,17 +253,15 @@ void DuelContent::buildTemplates(AssetLibrary& library) {
     };
     backLook("BackPanel", 0.f, kCardWidth - 0.6f, kCardLength - 0.6f, Color::hex(0x2f4f9e));
     backLook("BackInset", 0.01f, kCardWidth - 1.6f, kCardLength - 1.6f, Color::hex(0x3e63c0));
-    backLook("BackMark", 0.02f, 2.4f, 2.4f, Color::hex(0xf2c14e))
+    backLook("BackMark", 0.02f, 2.4f, 2.4f, Palette::gold)
         ->transform()
         ->setLocalRotation(engine::math::euler(90.f, 45.f, 0.f));
     const Color white = Color::white();
-    buildFace(card, "GoodCardSet", Color::hex(0x3fa34d), white, false);
-    buildFace(card, "BadCardSet", Color::hex(0xd0443e), white, false);
-    // The hidden look lives under "ExtraMovesCardSet", the extra-moves look under
-    // "UnknownCardSet": the card reads them crosswise.
-    buildFace(card, "ExtraMovesCardSet", Color::hex(0x7d8288), white, false);
-    buildFace(card, "StealCardSet", Color::hex(0x8e4fc4), white, false);
-    buildFace(card, "UnknownCardSet", Color::hex(0xe8b730), Color::hex(0x3a2a00), true);
+    buildFace(card, GameSceneNames::kGoodCardFace, Color::hex(0x3fa34d), white, false);
+    buildFace(card, GameSceneNames::kBadCardFace, Color::hex(0xd0443e), white, false);
+    buildFace(card, GameSceneNames::kHiddenCardFace, Color::hex(0x7d8288), white, false);
+    buildFace(card, GameSceneNames::kStealCardFace, Color::hex(0x8e4fc4), white, false);
+    buildFace(card, GameSceneNames::kExtraMovesCardFace, Color::hex(0xe8b730), Color::hex(0x3a2a00), true);
 
     auto* box = card->addComponent<engine::BoxCollider>();
     box->setSize({kCardWidth, kCardThickness + 0.1f, kCardLength});
@@ -286,7 +286,7 @@ void DuelContent::buildSceneObjects() {
 
     // Looks down at the table from the player's side: the widest deal fills the width of a
     // portrait screen, and both front lines stay in sight at its edges.
-    GameObject* moveView = root("PlayerMoveCamera", {0.f, 80.f, -22.f});
+    GameObject* moveView = root(GameSceneNames::kPlayerMoveCamera, {0.f, 80.f, -22.f});
     moveView->transform()->lookAt({0.f, 0.f, 2.f});
     moveView->addComponent<engine::Camera>()->setFieldOfView(54.f);
     // On top of the card player's widening: the widest deal stays whole on narrow screens.
@@ -304,16 +304,16 @@ void DuelContent::buildSceneObjects() {
         const Vec3 numberAt =
             isHuman ? Vec3(0.f, 3.f, 2.4f) : Vec3(0.f, kTableHeight + 1.3f, -(kArmyFront - kAiNumberFromMiddle));
         engine::TextMesh* number =
-            label("NumberTF", go, numberAt, engine::math::identity(), 50, Color::white());
+            label(GameSceneNames::kNumberTF, go, numberAt, engine::math::identity(), 50, Color::white());
         number->setIsFacingCamera(true);
         number->setOutlineColor(isHuman ? Color::hex(0x10265c) : Color::hex(0x5c1010));
         number->setOutlineWidth(0.09f);
-        GameObject* indicator = child("MoveIndicator", go, {0.f, 0.05f, -2.f * s});
+        GameObject* indicator = child(GameSceneNames::kMoveIndicator, go, {0.f, 0.05f, -2.f * s});
         const Color tint = isHuman ? Color::hex(0x4c8dff) : Color::hex(0xff5a4c);
-        flatQuad("LineHighlighter", indicator, Vec3(0.f), kTableWidth - 4.f, 0.9f,
+        flatQuad(GameSceneNames::kLineHighlighter, indicator, Vec3(0.f), kTableWidth - 4.f, 0.9f,
                  engine::Material::create(engine::MaterialKind::Unlit, tint, "MoveLine"));
         // Beside the army on the flank away from its base.
-        child("CardsPos", go, {-18.f * s, 0.2f, 3.f * s});
+        child(GameSceneNames::kCardsPos, go, {-18.f * s, 0.2f, 3.f * s});
         return player;
     };
     BaseCardsPlayer* human = side("CardPlayer", true);
@@ -336,14 +336,15 @@ void DuelContent::buildSceneObjects() {
             ->getComponent<engine::MeshRenderer>();
     // Turned over, so the deck shows the card backs and grows upwards along its local -y. It
     // waits in the far corner, clear of every deal.
-    GameObject* deck = child("DeckPos", table, {-kTableWidth * 0.5f + 5.f, kTableHeight, 13.5f});
+    GameObject* deck =
+        child(GameSceneNames::kDeckPos, table, {-kTableWidth * 0.5f + 5.f, kTableHeight, 13.5f});
     deck->transform()->setLocalRotation(engine::math::euler(0.f, 0.f, 180.f));
-    child("DealPos", table, {0.f, kTableHeight, 0.f});
+    child(GameSceneNames::kDealPos, table, {0.f, kTableHeight, 0.f});
     auto* mode = table->addComponent<CardsMode>();
     mode->players = {human, computer};
     mode->cardOnTopRot = 3.f;
     mode->dealAreaHeight = kTableDepth - 6.f;
-    mode->moveChangeMaterialDatas.push_back(turnColors);
+    mode->moveChangeMaterialEntries.push_back(turnColors);
 
     for (GameObject* go : roots) go->setActive(true);
 }

@@ -1,4 +1,6 @@
 #include "game/content/LevelFlowContent.h"
+#include "game/common/CanvasOrders.h"
+#include "game/common/GameSceneNames.h"
 #include "game/content/ContentFiles.h"
 #include "game/content/ContentReader.h"
 
@@ -27,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
+#include "game/content/Palette.h"
 #include "game/content/SceneParts.h"
 #include "game/content/UiParts.h"
 #include "game/duel/CardClickTutorial.h"
@@ -103,14 +106,9 @@ using ui_parts::centred;
 
 // The player's blue for the calls, gold and silver for the coin's faces.
 constexpr Color kPlayerBlue = Color::hex(0x3A7BFF);
-constexpr Color kGold = Color::hex(0xF2C14E);
-constexpr Color kGoldDark = Color::hex(0xB8862B);
 constexpr Color kSilver = Color::hex(0xD3D8E0);
 constexpr Color kSilverDark = Color::hex(0x8C96A5);
 constexpr Color kInk = Color::hex(0x1B2233);
-
-// Above the start screen's title (20), below the revive and result windows (30, 40).
-constexpr int kCoinFlipOrder = 25;
 
 // One face of the flat coin: a rim, the face and its letter.
 void coinFace(const std::string& name, GameObject* coin, Color rim, Color face, const std::string& letter) {
@@ -153,7 +151,7 @@ void buildCoinFlip() {
     root->addComponent<engine::CanvasGroup>();
 
     auto* canvas = GameObject::create("CoinFlipCanvas", root->transform())->addComponent<engine::Canvas>();
-    canvas->setSortingOrder(kCoinFlipOrder);
+    canvas->setSortingOrder(CanvasOrders::kCoinFlip);
     GameObject* ui = canvas->gameObject();
 
     ui_parts::paint(ui_parts::stretch("Shade", ui), Color(0.04f, 0.06f, 0.12f, 0.3f));
@@ -165,18 +163,18 @@ void buildCoinFlip() {
 
     // Where the coin's faces show once the spin starts; the draw hides the mark then, so it
     // cannot show through the coin while the overlay fades.
-    GameObject* slot = centred("CoinSlot", ui, ui_parts::kCenter, {-380.f, kBannerY}, {140.f, 140.f});
+    GameObject* slot = centred(GameSceneNames::kCoinSlot, ui, ui_parts::kCenter, {-380.f, kBannerY}, {140.f, 140.f});
     ui_parts::paint(slot, Color::hex(0x3A4468), engine::ImageShape::Circle);
-    ui_parts::write(ui_parts::stretch("Mark", slot), "?", 72, kGold);
-    GameObject* coin = centred("Coin", ui, ui_parts::kCenter, {-380.f, kBannerY}, {140.f, 140.f});
-    coinFace("Heads", coin, kGoldDark, kGold, "H");
-    coinFace("Tails", coin, kSilverDark, kSilver, "T");
+    ui_parts::write(ui_parts::stretch(GameSceneNames::kCoinSlotMark, slot), "?", 72, Palette::gold);
+    GameObject* coin = centred(GameSceneNames::kCoin, ui, ui_parts::kCenter, {-380.f, kBannerY}, {140.f, 140.f});
+    coinFace(GameSceneNames::kHeads, coin, Palette::goldDark, Palette::gold, "H");
+    coinFace(GameSceneNames::kTails, coin, kSilverDark, kSilver, "T");
 
-    resultMessage("WinInform", ui, "YOU MOVE FIRST!", Color::hex(0x8FD0FF));
-    resultMessage("LoseInform", ui, "OPPONENT MOVES FIRST", Color::hex(0xFF9A90));
+    resultMessage(GameSceneNames::kWinInform, ui, "YOU MOVE FIRST!", Color::hex(0x8FD0FF));
+    resultMessage(GameSceneNames::kLoseInform, ui, "OPPONENT MOVES FIRST", Color::hex(0xFF9A90));
 
-    callButton("HeadsBtn", ui, {-210.f, kCallButtonsY}, "HEADS", kPlayerBlue);
-    callButton("TailsBtn", ui, {210.f, kCallButtonsY}, "TAILS", kPlayerBlue);
+    callButton(GameSceneNames::kHeadsBtn, ui, {-210.f, kCallButtonsY}, "HEADS", kPlayerBlue);
+    callButton(GameSceneNames::kTailsBtn, ui, {210.f, kCallButtonsY}, "TAILS", kPlayerBlue);
 
     root->addComponent<CoinFlipMoveDraw>();
 }
@@ -185,8 +183,8 @@ void buildCoinFlip() {
 void buildCoinFlipHint() {
     GameObject* root = GameObject::create("CoinFlipTutorial");
     auto* canvas = root->addComponent<engine::Canvas>();
-    canvas->setSortingOrder(kCoinFlipOrder + 1);
-    GameObject* pointer = centred("Pointer", root, ui_parts::kCenter, {0.f, kMessageY}, {560.f, 80.f});
+    canvas->setSortingOrder(CanvasOrders::kCoinFlipHint);
+    GameObject* pointer = centred(GameSceneNames::kPointer, root, ui_parts::kCenter, {0.f, kMessageY}, {560.f, 80.f});
     ui_parts::paint(pointer, Color::white().withAlpha(0.95f), engine::ImageShape::RoundedRectangle, 60.f);
     ui_parts::write(ui_parts::stretch("Text", pointer), "Tap heads or tails!", 48, kInk);
     GameObject* tip = centred("Tip", pointer, {0.5f, 0.f}, {0.f, -8.f}, {24.f, 24.f});
@@ -199,7 +197,7 @@ void buildCardClickHint() {
     GameObject* root = GameObject::create("CardClickTutorial");
     auto glow = engine::Material::create(engine::MaterialKind::Glow, Color::hex(0xFFD54A), "HintGlow");
     glow->setFloat("_SpeedMul", 3.f);
-    GameObject* pointer = GameObject::create("Pointer", root->transform());
+    GameObject* pointer = GameObject::create(GameSceneNames::kPointer, root->transform());
     pointer->transform()->setLocalPosition({0.f, 6.f, 0.f});
     // About a third of a card long, so it reads from the pick view.
     meshObject("Shaft", pointer->transform(), engine::PrimitiveType::Cylinder, glow, {0.f, 3.1f, 0.f},
@@ -427,7 +425,7 @@ void LevelFlowContent::buildProgressObjects(const GameContent& content, const As
     store->CLEAR_SAVES = config.clearSaves;
     store->baseCard = library.baseCard;
     store->levelsPrefabs = library.levelsPrefabs;
-    store->levelsDatas = content.levels;
+    store->levelDataRecords = content.levels;
     store->settingsConfig = content.themes;
     store->levelsChangeFaderPrefab = library.levelsChangeFaderPrefab;
 }
@@ -460,7 +458,7 @@ void LevelFlowContent::buildEnvironment() {
     // A band of haze across the far end of the view; themes recolour it.
     auto haze =
         engine::Material::create(engine::MaterialKind::Unlit, Color::hex(0xE2F1FB, 0.6f), "VerticalFog");
-    meshObject("VerticalFog", nullptr, engine::PrimitiveType::Quad, haze, {0.f, 16.f, 270.f},
+    meshObject(GameSceneNames::kVerticalFog, nullptr, engine::PrimitiveType::Quad, haze, {0.f, 16.f, 270.f},
                {1600.f, 32.f, 1.f});
 
     using engine::RenderSettings;

@@ -1,4 +1,6 @@
 #include "game/content/MapContent.h"
+#include "game/common/CanvasOrders.h"
+#include "game/common/MapSceneNames.h"
 #include "game/content/ContentFiles.h"
 #include "game/content/ContentReader.h"
 
@@ -28,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
+#include "game/content/Palette.h"
 #include "game/content/SceneParts.h"
 #include "game/content/UiParts.h"
 #include "game/map/GameMap.h"
@@ -139,7 +142,7 @@ void checkCompletable(const MapRecord& def, const std::string& file, ContentErro
             if (!isAllFightsDone) continue;
             isDone[a] = true;
             isChanged = true;
-            if (def.completeNonFightHexesOnFighsComplete)
+            if (def.completeNonFightHexesOnFightsComplete)
                 for (const auto& h : area.hexes)
                     if (!hexes[hexIdx.at(h.saveID)].isComplete) completeHex(hexIdx.at(h.saveID));
             for (const auto& next : area.nextAreas) openArea(areaIdx.at(next));
@@ -189,8 +192,8 @@ std::optional<MapRecord> MapContent::parseMap(const std::string& jsonText, const
     def.sourceName = file;
     def.name = root.text("name", kName, true).value_or("");
     def.background = root.color("background", false).value_or(def.background);
-    def.completeNonFightHexesOnFighsComplete = root.boolean("completeNonFightHexesOnFighsComplete")
-                                                   .value_or(def.completeNonFightHexesOnFighsComplete);
+    def.completeNonFightHexesOnFightsComplete = root.boolean("completeNonFightHexesOnFighsComplete")
+                                                    .value_or(def.completeNonFightHexesOnFightsComplete);
     if (std::optional<Object> cam = root.object("camera", true)) {
         cam->allowOnly({"position", "lookAt", "fieldOfView"});
         def.cameraPosition = cam->vec3("position", kMaxCoordinate, true).value_or(def.cameraPosition);
@@ -351,7 +354,7 @@ void MapContent::loadMaps(const std::filesystem::path& assetsDir, GameContent& c
 namespace {
 
 // Materials shared by every renderer of one colour and kind.
-using Palette = scene_parts::MaterialPalette;
+using Materials = scene_parts::MaterialPalette;
 
 Color mix(Color a, Color b, float t) {
     return engine::math::lerp(a, b, t).withAlpha(1.f);
@@ -373,7 +376,7 @@ struct Part {
     Vec3 rotation{0.f};
 };
 
-GameObject* addMesh(Palette& palette, engine::Transform* parent, const std::string& name, const Part& part,
+GameObject* addMesh(Materials& palette, engine::Transform* parent, const std::string& name, const Part& part,
                     engine::MaterialKind kind = engine::MaterialKind::Lit) {
     return scene_parts::meshObject(name, parent, part.mesh, palette.get(part.color, kind), part.position,
                                    part.scale, part.rotation);
@@ -427,7 +430,7 @@ std::optional<Color> sceneryTile(const std::string& kind) {
 
 const Vec3 kTileScale{1.84f, 0.2f, 1.84f};
 
-GameObject* addState(Palette& palette, engine::Transform* hex, const char* name, Color tile,
+GameObject* addState(Materials& palette, engine::Transform* hex, const char* name, Color tile,
                      const std::vector<Part>& parts) {
     GameObject* state = GameObject::create(name, hex->transform());
     addMesh(palette, state->transform(), "Tile", {PrimitiveType::HexPrism, Vec3(0.f), kTileScale, tile});
@@ -441,7 +444,7 @@ std::vector<Part> fogParts(std::vector<Part> parts) {
     return parts;
 }
 
-void buildHexLooks(Palette& palette, engine::Transform* hex, const MapRecord::Hex& def, Color area) {
+void buildHexLooks(Materials& palette, engine::Transform* hex, const MapRecord::Hex& def, Color area) {
     using P = PrimitiveType;
     addMesh(palette, hex, "Base",
             {P::HexPrism, {0.f, -0.25f, 0.f}, {1.9f, 0.3f, 1.9f}, mix(area, kEarth, 0.7f)});
@@ -452,16 +455,16 @@ void buildHexLooks(Palette& palette, engine::Transform* hex, const MapRecord::He
     const Color unavailable = fogged(complete);
     if (!def.isFightHex) {
         std::vector<Part> parts = sceneryParts(def.scenery);
-        addState(palette, hex, "CompleteState", complete, parts);
-        addState(palette, hex, "UnlockedState", unlocked, parts);
-        addState(palette, hex, "LockedState", locked, fogParts(parts));
-        addState(palette, hex, "UnavailableState", unavailable, fogParts(parts));
+        addState(palette, hex, MapSceneNames::kCompleteState, complete, parts);
+        addState(palette, hex, MapSceneNames::kUnlockedState, unlocked, parts);
+        addState(palette, hex, MapSceneNames::kLockedState, locked, fogParts(parts));
+        addState(palette, hex, MapSceneNames::kUnavailableState, unavailable, fogParts(parts));
         return;
     }
     // The camera looks steeply down on the map, so the fight markers lie flat on their tiles.
-    const Color gold = Color::hex(0xf5c542);
+    const Color gold = Palette::gold;
     // Won: a gold coin tipped towards the camera on a disc of the player's blue.
-    addState(palette, hex, "CompleteState", complete,
+    addState(palette, hex, MapSceneNames::kCompleteState, complete,
              {{P::Coin, {0.f, 0.12f, 0.f}, {0.9f, 0.4f, 0.9f}, Color::hex(0x2f6fe0)},
               {P::Coin, {0.f, 0.42f, 0.f}, {0.56f, 0.56f, 0.56f}, gold, {-40.f, 0.f, 0.f}}});
     // Playable: a bright tile on a glowing rim, with two crossed swords on it.
@@ -476,12 +479,12 @@ void buildHexLooks(Palette& palette, engine::Transform* hex, const MapRecord::He
         swords.push_back(
             {P::Cube, centre - along * 0.42f, {0.07f, 0.06f, 0.2f}, Color::hex(0x6b4a2f), {0.f, angle, 0.f}});
     }
-    GameObject* open = addState(palette, hex, "UnlockedState", unlocked, swords);
+    GameObject* open = addState(palette, hex, MapSceneNames::kUnlockedState, unlocked, swords);
     GameObject* glow = addMesh(palette, open->transform(), "Glow",
                                {P::HexPrism, {0.f, -0.03f, 0.f}, {2.16f, 0.06f, 2.16f}, Color::hex(0xffe066)},
                                engine::MaterialKind::Glow);
     // The level this hex starts; the map writes the number in when it opens.
-    GameObject* levelLabel = GameObject::create("LevelTF", open->transform());
+    GameObject* levelLabel = GameObject::create(MapSceneNames::kHexLevelLabel, open->transform());
     levelLabel->transform()->setLocalPosition({0.f, 0.9f, 0.f});
     auto* levelText = levelLabel->addComponent<engine::TextMesh>();
     levelText->setFontSize(7);
@@ -495,18 +498,18 @@ void buildHexLooks(Palette& palette, engine::Transform* hex, const MapRecord::He
     glowMaterial->setFloat("_SpeedMul", 2.f);
     // Not playable yet: a padlock, its shackle away from the camera.
     const Color steel = Color::hex(0x59616b), shackle = Color::hex(0xaab3bd);
-    addState(palette, hex, "LockedState", locked,
+    addState(palette, hex, MapSceneNames::kLockedState, locked,
              {{P::Cube, {0.f, 0.13f, -0.1f}, {0.52f, 0.08f, 0.42f}, steel},
               {P::Cube, {-0.17f, 0.12f, 0.2f}, {0.08f, 0.05f, 0.3f}, shackle},
               {P::Cube, {0.17f, 0.12f, 0.2f}, {0.08f, 0.05f, 0.3f}, shackle},
               {P::Cube, {0.f, 0.12f, 0.33f}, {0.42f, 0.05f, 0.08f}, shackle},
               {P::Cylinder, {0.f, 0.18f, -0.12f}, {0.1f, 0.01f, 0.1f}, gold}});
-    addState(palette, hex, "UnavailableState", unavailable, {});
+    addState(palette, hex, MapSceneNames::kUnavailableState, unavailable, {});
 }
 
 void addTitle(engine::Transform* parent, const std::string& text) {
     GameObject* canvasObject = GameObject::create("MapTitle", parent);
-    canvasObject->addComponent<engine::Canvas>()->setSortingOrder(5);
+    canvasObject->addComponent<engine::Canvas>()->setSortingOrder(CanvasOrders::kMapTitle);
     GameObject* bar =
         ui_parts::element("TitleBar", canvasObject, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -48.f}, {620.f, 104.f});
     ui_parts::paint(bar, Color::hex(0x14202c, 0.82f), engine::ImageShape::RoundedRectangle, 40.f, true);
@@ -516,10 +519,10 @@ void addTitle(engine::Transform* parent, const std::string& text) {
 }  // namespace
 
 GameObject* MapContent::buildTemplate(const MapRecord& def) {
-    Palette palette;
+    Materials palette;
     GameObject* root = GameObject::create("Map " + def.name);
     auto* map = root->addComponent<GameMap>();
-    map->completeNonFightHexesOnFighsComplete = def.completeNonFightHexesOnFighsComplete;
+    map->completeNonFightHexesOnFightsComplete = def.completeNonFightHexesOnFightsComplete;
 
     GameObject* camObject = GameObject::create("MapCamera", root->transform());
     camObject->transform()->setPosition(def.cameraPosition);
@@ -597,7 +600,7 @@ void MapContent::buildMapScene(engine::SceneBuild& build, std::vector<engine::Re
         sun->setIntensity(0.75f);
 
         GameObject* hint = GameObject::create("MapClickTutorial");
-        hint->addComponent<engine::Canvas>()->setSortingOrder(20);
+        hint->addComponent<engine::Canvas>()->setSortingOrder(CanvasOrders::kMapHint);
         hint->addComponent<MapClickTutorial>();
         GameObject* panel =
             ui_parts::element("Panel", hint, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -176.f}, {860.f, 132.f});

@@ -32,7 +32,7 @@ struct MapRecord {
     // The file it came from, as the checks name it ("assets/maps/map_01_green_vale.json").
     std::string sourceName;
     std::vector<Area> areas;
-    bool completeNonFightHexesOnFighsComplete = true;
+    bool completeNonFightHexesOnFightsComplete = true;
     // What the map camera clears to: the sea around the islands.
     engine::Color background = engine::Color::hex(0x2e6f8e);
     engine::Vec3 cameraPosition{0, 60, -40};

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/TweenEngine.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/NumberFormat.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/duel/Card.h"
@@ -17,14 +18,14 @@ namespace tw = engine::tween;
 void BaseCardsPlayer::awake() {
     culture = NumberCulture{};
     engine::GameObject* go = gameObject();
-    numberTF = SceneObjectHelper::getChildComponentByName<engine::TextMesh>(go, "NumberTF");
-    moveIndicator = SceneObjectHelper::getChildByName(go, "MoveIndicator");
+    numberTF = SceneObjectHelper::getChildComponentByName<engine::TextMesh>(go, GameSceneNames::kNumberTF);
+    moveIndicator = SceneObjectHelper::getChildByName(go, GameSceneNames::kMoveIndicator);
     if (moveIndicator) {
         moveIndicator->setActive(false);
         moveIndicatorLineHighlighter =
-            SceneObjectHelper::getChildByName(moveIndicator.get(), "LineHighlighter");
+            SceneObjectHelper::getChildByName(moveIndicator.get(), GameSceneNames::kLineHighlighter);
     }
-    if (engine::GameObject* pile = SceneObjectHelper::getChildByName(go, "CardsPos")) {
+    if (engine::GameObject* pile = SceneObjectHelper::getChildByName(go, GameSceneNames::kCardsPos)) {
         cardsPosTr = pile->transform();
         pile->setActive(false);
     }

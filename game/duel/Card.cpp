@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Layers.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/duel/BaseCardsPlayer.h"
 #include "game/duel/CardOperation.h"
@@ -43,13 +44,11 @@ void Card::init() {
         if (!child) return nullptr;
         return child->getOrAddComponent<CardSetCont>();
     };
-    goodCardSet = face("GoodCardSet");
-    badCardSet = face("BadCardSet");
-    // The template carries the hidden look under "ExtraMovesCardSet" and the extra-moves
-    // look under "UnknownCardSet".
-    unknownCardSet = face("ExtraMovesCardSet");
-    stealCardSet = face("StealCardSet");
-    extraMovesCardSet = face("UnknownCardSet");
+    goodCardSet = face(GameSceneNames::kGoodCardFace);
+    badCardSet = face(GameSceneNames::kBadCardFace);
+    unknownCardSet = face(GameSceneNames::kHiddenCardFace);
+    stealCardSet = face(GameSceneNames::kStealCardFace);
+    extraMovesCardSet = face(GameSceneNames::kExtraMovesCardFace);
     allCardsSetConts.clear();
     for (CardSetCont* c : go->getComponentsInChildren<CardSetCont>(false)) allCardsSetConts.emplace_back(c);
     curCardSet = goodCardSet;

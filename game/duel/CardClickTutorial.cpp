@@ -5,6 +5,7 @@
 #include "engine/platform/StoredSettings.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenEngine.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/duel/BaseCardsPlayer.h"
 #include "game/duel/Card.h"
@@ -27,7 +28,8 @@ void CardClickTutorial::awake() {
     engine::StoredSettings::setInt(kShownKey, 1);
     engine::StoredSettings::save();
     // The pointer bobs above the card while the hint shows.
-    if (engine::GameObject* pointer = SceneObjectHelper::getChildByName(gameObject(), "Pointer")) {
+    if (engine::GameObject* pointer =
+            SceneObjectHelper::getChildByName(gameObject(), GameSceneNames::kPointer)) {
         engine::tween::localMoveY(pointer->transform(), 1.5f, 0.45f)
             .setRelative()
             .setEase(engine::tween::Ease::InOutSine)

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/ComponentTweens.h"
 #include "engine/tween/TweenEngine.h"
+#include "game/common/GameSceneNames.h"
 #include "game/duel/Card.h"
 #include "game/duel/CardsMode.h"
 
@@ -27,7 +28,7 @@ constexpr float kDesignAspect = 0.5625f;
 constexpr float kCameraFlight = 0.7f;
 }  // namespace
 
-bool CardPlayer::IsBusy() {
+bool CardPlayer::IsCameraMoving() {
     return current && current->isCameraAnim;
 }
 
@@ -35,7 +36,7 @@ void CardPlayer::awake() {
     BaseCardsPlayer::awake();
     current = this;
     isPlayer = true;
-    if (engine::GameObject* view = engine::GameObject::find("PlayerMoveCamera")) {
+    if (engine::GameObject* view = engine::GameObject::find(GameSceneNames::kPlayerMoveCamera)) {
         playerMoveCamera = view->getComponent<engine::Camera>();
         view->setActive(false);
     }
@@ -47,7 +48,7 @@ void CardPlayer::awake() {
 }
 
 void CardPlayer::makeMove() {
-    waitesMove = true;
+    waitsMove = true;
     setCamera();
 }
 
@@ -115,17 +116,17 @@ Card* CardPlayer::pickCard(engine::Vec2 screenPoint) const {
 
 void CardPlayer::update() {
     updateHover();
-    if (!waitesMove || isCameraAnim || !engine::Input::pointerDown()) return;
+    if (!waitsMove || isCameraAnim || !engine::Input::pointerDown()) return;
     if (Card* card = pickCard(engine::Input::pointerPosition())) {
         setHovered(nullptr);
-        waitesMove = false;
+        waitsMove = false;
         useCard(card);
     }
 }
 
 void CardPlayer::updateHover() {
     Card* over = nullptr;
-    if (waitesMove && !isCameraAnim) over = pickCard(engine::Input::pointerPosition());
+    if (waitsMove && !isCameraAnim) over = pickCard(engine::Input::pointerPosition());
     // A card on its way somewhere keeps its own motion.
     if (over && over != hoveredCard.get() && engine::tween::isTweening(over->transform())) over = nullptr;
     if (over != hoveredCard.get()) setHovered(over);

@@ -14,7 +14,7 @@ class CardPlayer : public engine::Cloneable<CardPlayer, BaseCardsPlayer> {
 public:
     static inline engine::Ref<CardPlayer> current;
 
-    bool waitesMove = false;
+    bool waitsMove = false;
     engine::Ref<engine::Camera> playerMoveCamera;
     // Extra field of view for screens narrower than 9:16.
     float addonFOV = 0.f;
@@ -31,7 +31,7 @@ public:
 
     bool isBusy() const { return isCameraAnim; }
     // A current human player exists and its camera is moving.
-    static bool IsBusy();
+    static bool IsCameraMoving();
 
     void makeMove() override;
     void onUsedCardArrived(Card* card) override;

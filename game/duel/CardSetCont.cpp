@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/TextMesh.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 
 namespace game {
@@ -31,18 +32,18 @@ void CardSetCont::awake() {
 void CardSetCont::init() {
     if (isInited) return;
     isInited = true;
-    normalStateCont = SceneObjectHelper::getChildByName(gameObject(), "Normal");
-    blockedStateCont = SceneObjectHelper::getChildByName(gameObject(), "Blocked");
+    normalStateCont = SceneObjectHelper::getChildByName(gameObject(), GameSceneNames::kFreeLook);
+    blockedStateCont = SceneObjectHelper::getChildByName(gameObject(), GameSceneNames::kBlockedLook);
     if (normalStateCont) {
         normalStateCont->setActive(true);
-        normalStateCardTF =
-            SceneObjectHelper::getChildComponentByName<engine::TextMesh>(normalStateCont.get(), "CardText");
+        normalStateCardTF = SceneObjectHelper::getChildComponentByName<engine::TextMesh>(
+            normalStateCont.get(), GameSceneNames::kCardText);
         if (normalStateCardTF) normalLabelSize = normalStateCardTF->characterSize();
     }
     if (blockedStateCont) {
         blockedStateCont->setActive(false);
-        blockedStateCardTF =
-            SceneObjectHelper::getChildComponentByName<engine::TextMesh>(blockedStateCont.get(), "CardText");
+        blockedStateCardTF = SceneObjectHelper::getChildComponentByName<engine::TextMesh>(
+            blockedStateCont.get(), GameSceneNames::kCardText);
         if (blockedStateCardTF) blockedLabelSize = blockedStateCardTF->characterSize();
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "game/army/ArmyController.h"
 #include "game/army/FightModeController.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/duel/BaseCardsPlayer.h"
 #include "game/duel/Card.h"
@@ -96,8 +97,8 @@ void CardsMode::layoutTable() {
 
 void CardsMode::findTableAnchors() {
     engine::GameObject* go = gameObject();
-    engine::GameObject* deck = SceneObjectHelper::getChildByName(go, "DeckPos");
-    engine::GameObject* dealAt = SceneObjectHelper::getChildByName(go, "DealPos");
+    engine::GameObject* deck = SceneObjectHelper::getChildByName(go, GameSceneNames::kDeckPos);
+    engine::GameObject* dealAt = SceneObjectHelper::getChildByName(go, GameSceneNames::kDealPos);
     if (!deck || !dealAt)
         engine::Log::error("CardsMode: the table has no \"DeckPos\" or \"DealPos\"; using the table itself");
     deckPosTr = deck ? deck->transform() : transform();
@@ -105,7 +106,7 @@ void CardsMode::findTableAnchors() {
 }
 
 void CardsMode::makeTurnMaterialsOwn() {
-    for (MoveChangeMaterialData& entry : moveChangeMaterialDatas) {
+    for (MoveChangeMaterialData& entry : moveChangeMaterialEntries) {
         auto privateCopy = [](engine::MeshRenderer* r, std::shared_ptr<engine::Material>& mat,
                               engine::Color& init) {
             if (!r) return;
@@ -324,7 +325,7 @@ void CardsMode::continueOrAdvance() {
 }
 
 void CardsMode::tweenTurnColors(bool isPlayerMove, bool isBothInit) {
-    for (MoveChangeMaterialData& entry : moveChangeMaterialDatas) {
+    for (MoveChangeMaterialData& entry : moveChangeMaterialEntries) {
         if (entry.playerRender && entry.playerMat) {
             const engine::Color c = isBothInit || isPlayerMove ? entry.playerInitColor : entry.moveColor;
             tw::materialColor(entry.playerRender.get(), entry.playerMat, c, kTurnColorTime)
@@ -355,14 +356,14 @@ void CardsMode::onCardUse(Card* usedCard) {
     if (const GameDealData* deal = curDealData())
         for (Card* card : cardsOf(*deal))
             if (card != usedCard) card->onOtherCardUse();
-    waitesTurnChange = true;
-    waitesTurnSkipFrames = 2;
+    waitsTurnChange = true;
+    waitsTurnSkipFrames = 2;
     turnChangeCheck();
 }
 
-void CardsMode::onTurnEnd(bool changeTrun) {
+void CardsMode::onTurnEnd(bool changeTurn) {
     if (isGameFinished) return;
-    if (changeTrun) {
+    if (changeTurn) {
         if (turnExtraMove > 0) {
             --turnExtraMove;
         } else {
@@ -377,13 +378,13 @@ bool CardsMode::isAnyArmyBusy() const {
 }
 
 void CardsMode::turnChangeCheck() {
-    if (!waitesTurnChange) return;
-    if (waitesTurnSkipFrames > 0) {
-        --waitesTurnSkipFrames;
+    if (!waitsTurnChange) return;
+    if (waitsTurnSkipFrames > 0) {
+        --waitsTurnSkipFrames;
         return;
     }
-    if (isAnyArmyBusy() || CardPlayer::IsBusy()) return;
-    waitesTurnChange = false;
+    if (isAnyArmyBusy() || CardPlayer::IsCameraMoving()) return;
+    waitsTurnChange = false;
     tw::delayedCall(this, 0.2f, [this] { onTurnEnd(true); });
 }
 
@@ -406,7 +407,7 @@ void CardsMode::remapRefs(engine::RefRemap& map) {
     map(deckCards);
     for (GameDealData& deal : deals) map(deal.cards);
     map(lastUsedCard);
-    for (MoveChangeMaterialData& entry : moveChangeMaterialDatas) {
+    for (MoveChangeMaterialData& entry : moveChangeMaterialEntries) {
         map(entry.playerRender);
         map(entry.aiRender);
     }

@@ -52,7 +52,7 @@ public:
     float cardOnTopRot = 0.f;
     // When set, replaces every card text that lower-cases to "x1".
     std::string x1ReplaceOperation;
-    std::vector<MoveChangeMaterialData> moveChangeMaterialDatas;
+    std::vector<MoveChangeMaterialData> moveChangeMaterialEntries;
 
     // The mover is players[curTurn mod players.size()].
     int32_t curTurn = 0;
@@ -64,9 +64,9 @@ public:
     // Cards not yet dealt; dealing takes from the end.
     std::vector<engine::Ref<Card>> deckCards;
     // A used card waits for the turn to pass.
-    bool waitesTurnChange = false;
+    bool waitsTurnChange = false;
     // Checks still to skip before the turn may pass.
-    int32_t waitesTurnSkipFrames = 0;
+    int32_t waitsTurnSkipFrames = 0;
     bool fightStarted = false;
 
     BaseCardsPlayer* curTurnPlayer() const;
@@ -88,8 +88,8 @@ public:
     void addCurTurnExtraMoves(int32_t numExtraMoves);
     // Called by a card once it has been applied; the turn passes once everything rests.
     void onCardUse(Card* usedCard);
-    // Ends a move: the same side moves again while extra moves are left (with `changeTrun`).
-    void onTurnEnd(bool changeTrun);
+    // Ends a move: the same side moves again while extra moves are left (with `changeTurn`).
+    void onTurnEnd(bool changeTurn);
 
 protected:
     void awake() override;

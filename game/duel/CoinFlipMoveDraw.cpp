@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/duel/CardsMode.h"
 #include "game/level/GameController.h"
@@ -43,18 +44,19 @@ void CoinFlipMoveDraw::awake() {
     engine::GameObject* go = gameObject();
     overlay = go->getComponentInChildren<engine::Canvas>();
     engine::GameObject* overlayGo = overlay ? overlay->gameObject() : nullptr;
-    coin3D = activeChild(go, "FlipCoin3D");
-    coinCont = activeChild(overlayGo, "Coin");
+    coin3D = activeChild(go, GameSceneNames::kFlipCoin3D);
+    coinCont = activeChild(overlayGo, GameSceneNames::kCoin);
     // Faces, messages and buttons are found whether or not they are shown yet.
-    heads = SceneObjectHelper::getChildByName(coinCont.get(), "Heads");
-    tails = SceneObjectHelper::getChildByName(coinCont.get(), "Tails");
+    heads = SceneObjectHelper::getChildByName(coinCont.get(), GameSceneNames::kHeads);
+    tails = SceneObjectHelper::getChildByName(coinCont.get(), GameSceneNames::kTails);
     coinSlotMark =
-        SceneObjectHelper::getChildByName(SceneObjectHelper::getChildByName(overlayGo, "CoinSlot"), "Mark");
-    winInform = SceneObjectHelper::getChildByName(overlayGo, "WinInform");
-    loseInform = SceneObjectHelper::getChildByName(overlayGo, "LoseInform");
-    if (engine::GameObject* b = SceneObjectHelper::getChildByName(overlayGo, "HeadsBtn"))
+        SceneObjectHelper::getChildByName(SceneObjectHelper::getChildByName(overlayGo, GameSceneNames::kCoinSlot),
+                                        GameSceneNames::kCoinSlotMark);
+    winInform = SceneObjectHelper::getChildByName(overlayGo, GameSceneNames::kWinInform);
+    loseInform = SceneObjectHelper::getChildByName(overlayGo, GameSceneNames::kLoseInform);
+    if (engine::GameObject* b = SceneObjectHelper::getChildByName(overlayGo, GameSceneNames::kHeadsBtn))
         headsBtn = b->getComponent<engine::Button>();
-    if (engine::GameObject* b = SceneObjectHelper::getChildByName(overlayGo, "TailsBtn"))
+    if (engine::GameObject* b = SceneObjectHelper::getChildByName(overlayGo, GameSceneNames::kTailsBtn))
         tailsBtn = b->getComponent<engine::Button>();
 
     setShown(coin3D, false);

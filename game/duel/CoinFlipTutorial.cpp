@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/StoredSettings.h"
 #include "engine/tween/TweenEngine.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/duel/CoinFlipMoveDraw.h"
 #include "game/map/GameMap.h"
@@ -19,7 +20,8 @@ void CoinFlipTutorial::start() {
     gameObject()->setActive(false);
     if (wasShown == 1) return;
     // The pointer bobs towards the buttons while the hint shows.
-    if (engine::GameObject* pointer = SceneObjectHelper::getChildByName(gameObject(), "Pointer")) {
+    if (engine::GameObject* pointer =
+            SceneObjectHelper::getChildByName(gameObject(), GameSceneNames::kPointer)) {
         engine::tween::localMoveY(pointer->transform(), -40.f, 0.5f)
             .setRelative()
             .setEase(engine::tween::Ease::InOutSine)

@@ -14,8 +14,8 @@
 #include "game/level/GameSettings.h"
 #include "game/map/GameMap.h"
 #include "game/map/GameMapsManager.h"
-#include "game/services/GameSounds.h"
 #include "game/services/APIManager.h"
+#include "game/services/GameSounds.h"
 #include "game/services/Services.h"
 #include "game/ui/FadeEffectSceneLoad.h"
 #include "game/ui/FailScreen.h"
@@ -39,9 +39,9 @@ engine::ProcessState::Registrar resetStatics([] {
     GameController::current = nullptr;
     GameController::GameStarted = false;
     GameController::gameStartCallbacks.clear();
-    GameController::checkedRunSendLevelFisnishEvent = false;
+    GameController::checkedRunSendLevelFinishEvent = false;
     GameController::SkipMapShowThisTime = false;
-    GameController::curInterstitialEndCalback = nullptr;
+    GameController::curInterstitialEndCallback = nullptr;
     GameController::beforeInterWasTimeScale = 1.f;
     leftUnfinishedAtRunStart = -1;
 });
@@ -76,7 +76,7 @@ void reportLevelFinish(const char* result, bool isProgressInteger, int timeSecon
 
 }  // namespace
 
-bool GameController::GameFinished() {
+bool GameController::IsLevelFinished() {
     return !current || current->gameFinished;
 }
 
@@ -106,7 +106,7 @@ void GameController::start() {
 // The world map deactivates this object while it is open; a check that this stopped
 // before it could run runs once the object is back.
 void GameController::onEnable() {
-    if (hasStarted() && !checkedRunSendLevelFisnishEvent) startLeaveCheck();
+    if (hasStarted() && !checkedRunSendLevelFinishEvent) startLeaveCheck();
 }
 
 void GameController::onDestroy() {
@@ -119,7 +119,7 @@ void GameController::startLeaveCheck() {
 
 engine::Coroutine GameController::leaveCheck() {
     co_await engine::endOfFrame();
-    if (!checkedRunSendLevelFisnishEvent) {
+    if (!checkedRunSendLevelFinishEvent) {
         int pending = leftUnfinishedAtRunStart >= 0 ? leftUnfinishedAtRunStart
                                                     : StoredSettings::getIntInRange(kNeedSendKey, 0, 0, 1);
         if (pending == 1) {
@@ -128,7 +128,7 @@ engine::Coroutine GameController::leaveCheck() {
             if (!GameStarted) storeNeedSend(0);
         }
     }
-    checkedRunSendLevelFisnishEvent = true;
+    checkedRunSendLevelFinishEvent = true;
 }
 
 void GameController::init() {
@@ -156,7 +156,7 @@ void GameController::StartGame() {
     // The engine has no 2D physics, so there is no 2D stepping to switch on here (nor off at
     // creation): everything physical runs in the one 3D world.
 
-    if (!checkedRunSendLevelFisnishEvent && leftUnfinishedAtRunStart < 0)
+    if (!checkedRunSendLevelFinishEvent && leftUnfinishedAtRunStart < 0)
         leftUnfinishedAtRunStart = StoredSettings::getIntInRange(kNeedSendKey, 0, 0, 1);
     GameSettings::setNumLevelsStart(CardOperation::saturatingAdd(GameSettings::numLevelsStart(), 1));
     if (current) current->levelStartTime = engine::Time::realtimeSinceStartup();
@@ -256,19 +256,19 @@ void GameController::onFSClose() {
     restart(false);
 }
 
-bool GameController::ShowInterstitial(Callback interstitialEndCalback, const std::string& placement) {
+bool GameController::ShowInterstitial(Callback interstitialEndCallback, const std::string& placement) {
     (void)placement;
-    if (curInterstitialEndCalback) {
-        Callback waiting = std::move(curInterstitialEndCalback);
-        curInterstitialEndCalback = nullptr;
+    if (curInterstitialEndCallback) {
+        Callback waiting = std::move(curInterstitialEndCallback);
+        curInterstitialEndCallback = nullptr;
         waiting();
     }
-    curInterstitialEndCalback = std::move(interstitialEndCalback);
+    curInterstitialEndCallback = std::move(interstitialEndCallback);
     // No ad plays: the interstitial ends at once.
     engine::Time::setTimeScale(beforeInterWasTimeScale);
-    if (curInterstitialEndCalback) {
-        Callback ended = std::move(curInterstitialEndCalback);
-        curInterstitialEndCalback = nullptr;
+    if (curInterstitialEndCallback) {
+        Callback ended = std::move(curInterstitialEndCallback);
+        curInterstitialEndCallback = nullptr;
         ended();
     }
     return false;

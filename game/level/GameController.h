@@ -29,21 +29,21 @@ public:
     static inline bool GameStarted{false};
     static inline std::vector<Callback> gameStartCallbacks;
     // The check for a level left unfinished in the previous run has run in this run.
-    static inline bool checkedRunSendLevelFisnishEvent{false};
+    static inline bool checkedRunSendLevelFinishEvent{false};
     // Do not open the world map when the next game scene starts.
     static inline bool SkipMapShowThisTime{false};
-    static inline Callback curInterstitialEndCalback;
+    static inline Callback curInterstitialEndCallback;
     static inline float beforeInterWasTimeScale{1.f};
 
     // True when there is no current controller or its level has ended.
-    static bool GameFinished();
+    static bool IsLevelFinished();
     static void AddOnGameStartedCallback(Callback callback);
     // Starts the level once: callbacks, the start count, analytics, the unfinished-level mark.
     static void StartGame();
     static void OnCancelRevive();
     static void Revive();
     // No ad is shown: the callback runs at once, in the same frame. Always false.
-    static bool ShowInterstitial(Callback interstitialEndCalback, const std::string& placement);
+    static bool ShowInterstitial(Callback interstitialEndCallback, const std::string& placement);
     static bool ShowInterstitial(const std::string& placement);
     // "LEVEL" and the level counter: "LEVEL12".
     static std::string getLevelStr();

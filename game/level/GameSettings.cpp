@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/common/ArrayTools.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/duel/CardOperation.h"
 #include "game/level/GameController.h"
@@ -40,10 +41,10 @@ engine::ProcessState::Registrar resetStatics([] {
     GameSettings::lastPlayedLevelDataLevels.fill(0);
     GameSettings::startLevelRepeatsInLoop = 5;
     GameSettings::numLevelsRepeatLevelBlocked = 5;
-    GameSettings::_curLevel = -1;
-    GameSettings::_numLevelsStart = -1;
-    GameSettings::_numMoney = -1;
-    GameSettings::_numKeys = -1;
+    GameSettings::cachedCurLevel = -1;
+    GameSettings::cachedNumLevelsStart = -1;
+    GameSettings::cachedMoney = -1;
+    GameSettings::cachedNumKeys = -1;
     GameSettings::inchesToCentimeters = 2.54f;
 });
 
@@ -101,22 +102,22 @@ void GameSettings::initLevel() {
         engine::GameObject* copy = engine::Object::instantiate(tmpl);
         if (auto* lo = copy->getComponent<LevelObject>()) {
             lo->isRuntime = true;
-            curLevelObject = lo;
+            chosenLevelObject = lo;
         }
         copy->setActive(true);
     }
 
     int k = chooseLevelData();
-    if (k >= 0 && k < int(levelsDatas.size())) {
+    if (k >= 0 && k < int(levelDataRecords.size())) {
         originalLevelIdx = k + 1;
-        curLevelData = levelsDatas[size_t(k)];
+        chosenLevelData = levelDataRecords[size_t(k)];
     }
-    applyTheme(curLevelObject ? curLevelObject->settingsID : -1);
+    applyTheme(chosenLevelObject ? chosenLevelObject->settingsID : -1);
     GameSounds::PlayLevelAmbience();
 }
 
 int GameSettings::chooseLevelData() {
-    const int n = int(levelsDatas.size());
+    const int n = int(levelDataRecords.size());
     if (n == 0) return -1;
     int level = std::max(1, curLevel());
     if (level <= n) {
@@ -126,7 +127,8 @@ int GameSettings::chooseLevelData() {
     }
     auto& history = lastPlayedLevelDataLevels;
     if (lastLevelDataSelectLevel == -1) {
-        lastLevelDataSelectLevel = StoredSettings::getIntInRange("lastLevelDataSelectLevel", level, 1, kIntMax);
+        lastLevelDataSelectLevel =
+            StoredSettings::getIntInRange("lastLevelDataSelectLevel", level, 1, kIntMax);
         history.fill(-1);
         std::string stored = StoredSettings::getString("lastPlayedLevelDataLevels", "");
         if (!stored.empty()) {
@@ -228,7 +230,7 @@ void GameSettings::applyTheme(int settingsID) {
     if (theme->changeGroundColor) RenderSettings::setAmbientGroundColor(theme->groundColor);
     if (theme->changeFogColor) RenderSettings::setFogColor(theme->fogColor);
     if (theme->changeVerticalFogColor) {
-        engine::GameObject* fog = SceneObjectHelper::getSceneObjectByName("VerticalFog");
+        engine::GameObject* fog = SceneObjectHelper::getSceneObjectByName(GameSceneNames::kVerticalFog);
         auto* renderer = fog ? fog->getComponent<engine::Renderer>() : nullptr;
         // A copy for this renderer: the shared material keeps its authored colour.
         if (renderer && renderer->sharedMaterial()) {
@@ -240,16 +242,16 @@ void GameSettings::applyTheme(int settingsID) {
 }
 
 int GameSettings::curLevel() {
-    return cached(_curLevel, "Level", 1, 1, kIntMax);
+    return cached(cachedCurLevel, "Level", 1, 1, kIntMax);
 }
 void GameSettings::setCurLevel(int value) {
-    writeThrough(_curLevel, "Level", value);
+    writeThrough(cachedCurLevel, "Level", value);
 }
 int GameSettings::numLevelsStart() {
-    return cached(_numLevelsStart, "NumLevelsStart", 0, 0, kIntMax);
+    return cached(cachedNumLevelsStart, "NumLevelsStart", 0, 0, kIntMax);
 }
 void GameSettings::setNumLevelsStart(int value) {
-    writeThrough(_numLevelsStart, "NumLevelsStart", value);
+    writeThrough(cachedNumLevelsStart, "NumLevelsStart", value);
 }
 void GameSettings::addLevelComplete() {
     setCurLevel(CardOperation::saturatingAdd(curLevel(), 1));
@@ -271,18 +273,18 @@ std::string GameSettings::GetLevelStrAnalytics() {
 }
 
 std::shared_ptr<const LevelDataAsset> GameSettings::CurLevelData() {
-    return instance ? instance->curLevelData : nullptr;
+    return instance ? instance->chosenLevelData : nullptr;
 }
 
 LevelObject* GameSettings::CurLevelObject() {
-    return instance ? instance->curLevelObject.get() : nullptr;
+    return instance ? instance->chosenLevelObject.get() : nullptr;
 }
 
 int GameSettings::Money() {
-    return cached(_numMoney, "x_NumMoney", 0, 0, kIntMax);
+    return cached(cachedMoney, "x_NumMoney", 0, 0, kIntMax);
 }
 void GameSettings::setMoney(int value) {
-    writeThrough(_numMoney, "x_NumMoney", value);
+    writeThrough(cachedMoney, "x_NumMoney", value);
 }
 void GameSettings::AddMoney(int num) {
     setMoney(std::max(0, CardOperation::saturatingAdd(Money(), num)));
@@ -292,10 +294,10 @@ void GameSettings::RemoveMoney(int num) {
 }
 
 int GameSettings::NumKeys() {
-    return cached(_numKeys, "NumKeys", 0, std::numeric_limits<int>::min(), kIntMax);
+    return cached(cachedNumKeys, "NumKeys", 0, std::numeric_limits<int>::min(), kIntMax);
 }
 void GameSettings::setNumKeys(int value) {
-    writeThrough(_numKeys, "NumKeys", value);
+    writeThrough(cachedNumKeys, "NumKeys", value);
 }
 void GameSettings::AddKeys(int num) {
     setNumKeys(CardOperation::saturatingAdd(NumKeys(), num));
@@ -319,9 +321,9 @@ void GameSettings::gotoLevel(int level) {
 }
 
 std::string GameSettings::GetCurrentSettingAmbienceSoundID() {
-    if (!instance || !instance->curLevelObject) return "";
+    if (!instance || !instance->chosenLevelObject) return "";
     for (const auto& theme : instance->settingsConfig)
-        if (theme.settingID == instance->curLevelObject->settingsID) return theme.ambienceSoundID;
+        if (theme.settingID == instance->chosenLevelObject->settingsID) return theme.ambienceSoundID;
     return "";
 }
 

@@ -31,16 +31,16 @@ public:
     std::vector<SettingConfig> settingsConfig;
     engine::Ref<engine::GameObject> levelsChangeFaderPrefab;
     std::vector<engine::Ref<engine::GameObject>> levelsPrefabs;
-    std::vector<std::shared_ptr<const LevelDataAsset>> levelsDatas;
+    std::vector<std::shared_ptr<const LevelDataAsset>> levelDataRecords;
 
     // The initial theme, captured once per process.
     std::shared_ptr<engine::Material> initSkyBoxMat;
     engine::Color initSkyColor, initEquatorColor, initGroundColor, initFogColor;
 
-    engine::Ref<LevelObject> curLevelObject;
-    std::shared_ptr<const LevelDataAsset> curLevelData;
-    // 1-based position in levelsDatas of the current record; 0 before the first choice.
-    int curOriginalLevelIdx() const { return originalLevelIdx; }
+    engine::Ref<LevelObject> chosenLevelObject;
+    std::shared_ptr<const LevelDataAsset> chosenLevelData;
+    // 1-based position in levelDataRecords of the current record; 0 before the first choice.
+    int chosenRecordNumber() const { return originalLevelIdx; }
 
     static inline bool isFirstRun{true};
     static inline engine::Ref<GameSettings> instance;
@@ -53,10 +53,10 @@ public:
     static inline std::array<int, 30> lastPlayedLevelDataLevels;
     static inline int startLevelRepeatsInLoop{5};
     static inline int numLevelsRepeatLevelBlocked{5};
-    static inline int _curLevel{-1};
-    static inline int _numLevelsStart{-1};
-    static inline int _numMoney{-1};
-    static inline int _numKeys{-1};
+    static inline int cachedCurLevel{-1};
+    static inline int cachedNumLevelsStart{-1};
+    static inline int cachedMoney{-1};
+    static inline int cachedNumKeys{-1};
     static inline float inchesToCentimeters{2.54f};
 
     static int curLevel();
@@ -91,7 +91,7 @@ protected:
 private:
     void firstStartWork();
     void initLevel();
-    // The index into levelsDatas for the current level counter.
+    // The index into levelDataRecords for the current level counter.
     int chooseLevelData();
     void captureInitialTheme();
     void applyTheme(int settingsID);

@@ -1,13 +1,15 @@
 #include "game/level/LevelInfo.h"
 
 #include "engine/ui/Text.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/level/GameSettings.h"
 
 namespace game {
 
 void LevelInfo::awake() {
-    levelTF = SceneObjectHelper::getChildComponentByName<engine::Text>(gameObject(), "LevelTF");
+    levelTF =
+        SceneObjectHelper::getChildComponentByName<engine::Text>(gameObject(), GameSceneNames::kLevelTF);
 }
 
 void LevelInfo::start() {

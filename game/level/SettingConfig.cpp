@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 
 namespace game {
@@ -13,7 +14,7 @@ void SettingConfig::grabTheme() {
     skyColor = RenderSettings::ambientSkyColor();
     equatorColor = RenderSettings::ambientEquatorColor();
     groundColor = RenderSettings::ambientGroundColor();
-    if (engine::GameObject* fog = SceneObjectHelper::getSceneObjectByName("VerticalFog")) {
+    if (engine::GameObject* fog = SceneObjectHelper::getSceneObjectByName(GameSceneNames::kVerticalFog)) {
         auto* renderer = fog->getComponent<engine::Renderer>();
         if (renderer && renderer->sharedMaterial()) verticalFogColor = renderer->sharedMaterial()->color();
     }

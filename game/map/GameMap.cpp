@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLookup.h"
+#include "game/common/MapSceneNames.h"
 #include "game/common/RectTransformExtensions.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/level/GameSettings.h"
@@ -76,7 +77,8 @@ void GameMap::labelFightHexes() {
     const std::string level = std::to_string(GameSettings::curLevel());
     for (const auto& hex : mapHexes) {
         if (!hex || !hex->isFightHex || !hex->unlockedState) continue;
-        if (auto* t = SceneObjectHelper::getChildComponentByName<engine::TextMesh>(hex->unlockedState.get(), "LevelTF"))
+        if (auto* t = SceneObjectHelper::getChildComponentByName<engine::TextMesh>(hex->unlockedState.get(),
+                                                                              MapSceneNames::kHexLevelLabel))
             t->setText(level);
     }
 }
@@ -122,7 +124,7 @@ void GameMap::runPendingCompletion() {
 }
 
 void GameMap::update() {
-    if (GameMapsManager::IsClosing()) return;
+    if (GameMapsManager::IsMapClosing()) return;
     if (!mapCompleted && !mapHexesAreas.empty()) {
         bool isAllCompleted = true;
         for (const auto& area : mapHexesAreas)

@@ -20,7 +20,7 @@ class MapHexesArea;
 class GameMap : public engine::Cloneable<GameMap> {
 public:
     // Read by the areas: a completed area completes its remaining (scenery) hexes too.
-    bool completeNonFightHexesOnFighsComplete = true;
+    bool completeNonFightHexesOnFightsComplete = true;
     bool isActive = false;
     // The map's UI elements that block hex clicks.
     std::vector<engine::Ref<engine::RectTransform>> mouseHitRectTransforms;

@@ -32,7 +32,7 @@ using engine::StoredSettings;
 namespace {
 engine::ProcessState::Registrar resetStatics([] {
     GameMapsManager::current = nullptr;
-    GameMapsManager::_curGameMapIdx = -1;
+    GameMapsManager::cachedCurGameMapIdx = -1;
     GameMapsManager::isMapIslandsChanging = false;
     GameMapsManager::onSceneLoadedAdded = false;
     GameMapsManager::mapScenePath.clear();
@@ -92,17 +92,19 @@ void GameMapsManager::OnGameMapComplete(GameMap* gameMap) {
 }
 
 int GameMapsManager::curGameMapIdx() {
-    if (_curGameMapIdx == -1) _curGameMapIdx = StoredSettings::getIntInRange(kMapIdxKey, 0, 0, std::numeric_limits<int>::max());
-    return _curGameMapIdx;
+    if (cachedCurGameMapIdx == -1)
+        cachedCurGameMapIdx =
+            StoredSettings::getIntInRange(kMapIdxKey, 0, 0, std::numeric_limits<int>::max());
+    return cachedCurGameMapIdx;
 }
 
 void GameMapsManager::setCurGameMapIdx(int value) {
-    _curGameMapIdx = value;
+    cachedCurGameMapIdx = value;
     StoredSettings::setInt(kMapIdxKey, value);
     saveSoon();
 }
 
-bool GameMapsManager::IsClosing() {
+bool GameMapsManager::IsMapClosing() {
     return current && current->isClosing;
 }
 
@@ -174,7 +176,7 @@ GameMap* GameMapsManager::createMap(int index, const engine::Vec3* localPosition
 
 void GameMapsManager::lateUpdate() {
     flushMapSaves();
-    if (isCloseWaitingForCover && !ScreenChangeOverlay::IsAcive) {
+    if (isCloseWaitingForCover && !ScreenChangeOverlay::IsActive) {
         isCloseWaitingForCover = false;
         startCloseFade();
     }
@@ -191,7 +193,7 @@ void GameMapsManager::close() {
     if (isClosing) return;
     isClosing = true;
     // An overlay still uncovering the screen would refuse the fade: close once it is gone.
-    if (ScreenChangeOverlay::IsAcive) {
+    if (ScreenChangeOverlay::IsActive) {
         isCloseWaitingForCover = true;
         return;
     }

@@ -35,7 +35,7 @@ public:
     bool isCloseWaitingForCover = false;
 
     static inline engine::Ref<GameMapsManager> current;
-    static inline int _curGameMapIdx{-1};
+    static inline int cachedCurGameMapIdx{-1};
     static inline bool isMapIslandsChanging{false};
     static inline bool onSceneLoadedAdded{false};
     static inline std::string mapScenePath;
@@ -52,7 +52,7 @@ public:
     static void OnGameMapComplete(GameMap* gameMap);
     static int curGameMapIdx();
     static void setCurGameMapIdx(int value);
-    static bool IsClosing();
+    static bool IsMapClosing();
     // The map's stored-settings writes of a frame go to disk together, after the frame's updates.
     static void saveSoon();
 

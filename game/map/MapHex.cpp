@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/StoredSettings.h"
 #include "engine/tween/TweenEngine.h"
+#include "game/common/MapSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/level/GameController.h"
 #include "game/map/GameMap.h"
@@ -33,10 +34,10 @@ void MapHex::awake() {
     isClickAnim = false;
 
     engine::GameObject* go = gameObject();
-    completeState = SceneObjectHelper::getChildByName(go, "CompleteState");
-    unlockedState = SceneObjectHelper::getChildByName(go, "UnlockedState");
-    lockedState = SceneObjectHelper::getChildByName(go, "LockedState");
-    unavailableState = SceneObjectHelper::getChildByName(go, "UnavailableState");
+    completeState = SceneObjectHelper::getChildByName(go, MapSceneNames::kCompleteState);
+    unlockedState = SceneObjectHelper::getChildByName(go, MapSceneNames::kUnlockedState);
+    lockedState = SceneObjectHelper::getChildByName(go, MapSceneNames::kLockedState);
+    unavailableState = SceneObjectHelper::getChildByName(go, MapSceneNames::kUnavailableState);
 
     clickColliders.clear();
     for (engine::Collider* c : go->getComponents<engine::Collider>())

@@ -59,7 +59,7 @@ void MapHexesArea::unlock(bool force) {
 void MapHexesArea::setComplete(bool isFromSave) {
     if (isCompleted) return;
     isCompleted = true;
-    if (GameMap::current && GameMap::current->completeNonFightHexesOnFighsComplete) {
+    if (GameMap::current && GameMap::current->completeNonFightHexesOnFightsComplete) {
         for (const auto& hex : hexes)
             if (hex && !hex->isComplete) hex->setComplete(false);
     }

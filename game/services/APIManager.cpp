@@ -28,9 +28,9 @@ bool APIManager::IsInterstitialReady() {
     return false;
 }
 
-bool APIManager::ShowInterstitial(const std::string& trackPlacement, Callback interstitialEndCalback) {
+bool APIManager::ShowInterstitial(const std::string& trackPlacement, Callback interstitialEndCallback) {
     (void)trackPlacement;
-    (void)interstitialEndCalback;
+    (void)interstitialEndCallback;
     return false;
 }
 
@@ -40,7 +40,7 @@ void APIManager::HideBanner(bool destroy) {
     (void)destroy;
 }
 
-bool APIManager::AppliesConsestDialog() {
+bool APIManager::AppliesConsentDialog() {
     return false;
 }
 

@@ -16,7 +16,7 @@ public:
 
     // The configuration surface for an ad network; nothing here reads it.
     bool USE_MEDIATION_DEBUGGER = false;
-    float minInterstititialTimeInterval = 30.f;
+    float minInterstitialTimeInterval = 30.f;
     bool resetInterstitialTimeIntervalByRewardedAd = true;
     bool resetTimerOnAdEndCallback = false;
     Callback interstitialAvailableHandler;
@@ -41,10 +41,10 @@ public:
     static bool IsRewardedAdReady();
     static bool ShowRewardedAd(Callback onSuccess, Callback onFail, const std::string& trackPlacement);
     static bool IsInterstitialReady();
-    static bool ShowInterstitial(const std::string& trackPlacement, Callback interstitialEndCalback);
+    static bool ShowInterstitial(const std::string& trackPlacement, Callback interstitialEndCallback);
     static void ShowBanner();
     static void HideBanner(bool destroy);
-    static bool AppliesConsestDialog();
+    static bool AppliesConsentDialog();
     static float getLastAdElapsedSec();
     static bool active();
 

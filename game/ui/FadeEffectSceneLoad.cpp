@@ -6,9 +6,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/common/CanvasOrders.h"
 #include "game/level/GameSettings.h"
 #include "game/ui/Fader.h"
-#include "game/ui/ScreenChangeOverlay.h"
 
 namespace game {
 
@@ -26,7 +26,7 @@ engine::GameObject* FadeEffectSceneLoad::buildOverlay() {
         return copy;
     }
     engine::GameObject* go = engine::GameObject::create("Fader");
-    go->addComponent<engine::Canvas>()->setSortingOrder(ScreenChangeOverlay::kTransitionOrder);
+    go->addComponent<engine::Canvas>()->setSortingOrder(CanvasOrders::kTransition);
     go->addComponent<Fader>();
     go->addComponent<engine::CanvasGroup>();
     go->addComponent<engine::Image>();

@@ -27,7 +27,7 @@ void FailScreen::awake() {
 }
 
 // The same level again, without the map.
-void FailScreen::onRestartClick() {
+void FailScreen::onActionClick() {
     if (GameController* gc = GameController::current.get()) gc->onFailScreenContinueClick();
 }
 

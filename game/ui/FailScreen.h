@@ -14,7 +14,7 @@ public:
 
 protected:
     void awake() override;
-    void onRestartClick() override;
+    void onActionClick() override;
 };
 
 }  // namespace game

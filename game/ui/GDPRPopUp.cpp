@@ -5,6 +5,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/StoredSettings.h"
 #include "engine/ui/Button.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/content/GameContent.h"
 
@@ -36,10 +37,11 @@ bool GDPRPopUp::IsActive() {
 
 void GDPRPopUp::awake() {
     current = this;
-    for (const char* name : {"TermsOfServiceBtn", "PrivacyPolicyBtn"})
+    for (const char* name : {"TermsOfServiceBtn", GameSceneNames::kPrivacyPolicyBtn})
         if (auto* b = SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), name))
             b->onClick().add(openPrivacyPolicy);
-    acceptBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), "AcceptBtn");
+    acceptBtn =
+        SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), GameSceneNames::kAcceptBtn);
     if (acceptBtn) {
         acceptBtn->onClick().add([this] {
             // The consent marker: from now on the start screen shows its settings button.

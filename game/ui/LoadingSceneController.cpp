@@ -1,4 +1,5 @@
 #include "game/ui/LoadingSceneController.h"
+#include "game/common/LoadingSceneNames.h"
 #include "game/common/RectTransformExtensions.h"
 #include "game/content/GameScenes.h"
 
@@ -20,7 +21,7 @@ constexpr int kLoadFrame = 10;
 
 void LoadingSceneController::awake() {
     if (progressFill) return;
-    engine::GameObject* ui = SceneObjectHelper::getSceneObjectByName("UI");
+    engine::GameObject* ui = SceneObjectHelper::getSceneObjectByName(LoadingSceneNames::kUi);
     progressFill = RectTransformExtensions::takeProgressFill(ui, initProgressFillWidth);
 }
 

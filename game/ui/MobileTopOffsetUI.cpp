@@ -36,7 +36,7 @@ void MobileTopOffsetUI::start() {
     engine::Canvas* canvas = getComponentInParent<engine::Canvas>();
     if (!canvas) return;
     engine::Rect r = canvas->rectTransform()->rect();
-    std::vector<std::string> names = splitNames(offsetObjectChildsNames);
+    std::vector<std::string> names = splitNames(offsetObjectChildNames);
     if (r.height <= 0.f || r.width / r.height >= minScreenAspectRatio) return;
     const float d = r.height * 0.035f * canvas->transform()->lossyScale().y;
 

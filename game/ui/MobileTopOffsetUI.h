@@ -12,7 +12,7 @@ namespace game {
 class MobileTopOffsetUI : public engine::Cloneable<MobileTopOffsetUI> {
 public:
     // Comma-separated names of direct children to move; white space around a name is ignored.
-    std::string offsetObjectChildsNames;
+    std::string offsetObjectChildNames;
     std::vector<engine::Ref<engine::GameObject>> addonOffsetObjects;
     // Acts only when canvas width / height is below this.
     float minScreenAspectRatio = 0.5f;

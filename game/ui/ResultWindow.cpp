@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/render/TextMesh.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/duel/BaseCardsPlayer.h"
 #include "game/duel/CardsMode.h"
@@ -11,9 +12,9 @@ namespace game {
 
 void ResultWindow::setUpWindow() {
     gameObject()->setActive(false);
-    if (auto* restart =
-            SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), "RestartBtn"))
-        restart->onClick().add([this] { onRestartClick(); });
+    if (auto* restart = SceneObjectHelper::getChildComponentByName<engine::Button>(
+            gameObject(), GameSceneNames::kRestartBtn))
+        restart->onClick().add([this] { onActionClick(); });
 }
 
 void ResultWindow::onOpen() {

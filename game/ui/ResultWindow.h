@@ -10,7 +10,8 @@ class ResultWindow : public engine::Cloneable<ResultWindow, FadingWindow> {
 protected:
     // Set up at creation: hide the window, hook "RestartBtn".
     void setUpWindow();
-    virtual void onRestartClick() {}
+    // The window's one button ("RestartBtn"): each window says what it does.
+    virtual void onActionClick() {}
     // The players' numbers float over the scene and would show around the window: they go.
     void onOpen() override;
 };

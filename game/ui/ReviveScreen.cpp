@@ -8,6 +8,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/common/GameSceneNames.h"
 #include "game/level/GameController.h"
 #include "game/services/APIManager.h"
 
@@ -38,8 +39,10 @@ void ReviveScreen::awake() {
     engine::Transform* t = transform();
     for (int i = 0; i < t->childCount(); ++i) {
         engine::GameObject* child = t->child(i)->gameObject();
-        if (child->name().starts_with("NoThanksBtn")) noThanksBtn = child->getComponent<engine::Button>();
-        if (child->name().starts_with("ExtraBlocksBtn")) button = child->getComponent<engine::Button>();
+        if (child->name().starts_with(GameSceneNames::kNoThanksBtnPrefix))
+            noThanksBtn = child->getComponent<engine::Button>();
+        if (child->name().starts_with(GameSceneNames::kReviveBtnPrefix))
+            button = child->getComponent<engine::Button>();
     }
     if (noThanksBtn) {
         noThanksBtn->gameObject()->setActive(false);
@@ -76,7 +79,7 @@ void ReviveScreen::animateShow() {
 
     if (noThanksBtn) {
         noThanksBtn->gameObject()->setActive(false);
-        tw::delayedCall(this, delayNoThanksBtnApear, [this] {
+        tw::delayedCall(this, delayNoThanksBtnAppear, [this] {
             engine::Button* refuse = noThanksBtn.get();
             if (isGoingToHide || !refuse) return;
             refuse->gameObject()->setActive(true);
@@ -146,21 +149,21 @@ void ReviveScreen::reviveRewardedAdStart() {
     engine::Ref<ReviveScreen> self(this);
     bool isStarted = APIManager::ShowRewardedAd(
         [self] {
-            if (self) self->onReviveRewardedAddSuccess();
+            if (self) self->onReviveRewardedAdSuccess();
         },
         [self] {
-            if (self) self->onReviveRewardedAddFail();
+            if (self) self->onReviveRewardedAdFail();
         },
         "continue_play_rew");
-    if (!isStarted) onReviveRewardedAddFail();
+    if (!isStarted) onReviveRewardedAdFail();
 }
 
-void ReviveScreen::onReviveRewardedAddSuccess() {
+void ReviveScreen::onReviveRewardedAdSuccess() {
     GameController::Revive();
     animateHide();
 }
 
-void ReviveScreen::onReviveRewardedAddFail() {
+void ReviveScreen::onReviveRewardedAdFail() {
     tw::delayedCall(this, 0.3f, [this] { onCancelRevive(); });
 }
 

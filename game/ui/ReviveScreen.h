@@ -17,7 +17,7 @@ class ReviveScreen : public engine::Cloneable<ReviveScreen> {
 public:
     // Authored.
     float reviveTimeout = 5.f;
-    float delayNoThanksBtnApear = 1.f;
+    float delayNoThanksBtnAppear = 1.f;
     // The countdown bar; its fill shows the time left.
     engine::Ref<engine::Image> progressBarObject;
     // Found at creation: the last direct children named "ExtraBlocksBtn…" and "NoThanksBtn…".
@@ -43,8 +43,8 @@ public:
     void onReviveBtnClick();
     // Asks the ads facade for the rewarded ad; a refusal counts as a failed ad.
     virtual void reviveRewardedAdStart();
-    void onReviveRewardedAddSuccess();
-    void onReviveRewardedAddFail();
+    void onReviveRewardedAdSuccess();
+    void onReviveRewardedAdFail();
     // The loss goes on.
     virtual void onCancelRevive();
 

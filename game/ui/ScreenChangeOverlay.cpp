@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/common/CanvasOrders.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ using OverlayFader = ScreenChangeOverlay::ScreenChangeOverlayFader;
 
 namespace {
 engine::ProcessState::Registrar resetOverlay([] {
-    ScreenChangeOverlay::IsAcive = false;
+    ScreenChangeOverlay::IsActive = false;
     ScreenChangeOverlay::curFader = nullptr;
     ScreenChangeOverlay::fadeOutEndHandler = nullptr;
 });
@@ -76,7 +77,7 @@ OverlayFader* ScreenChangeOverlay::buildOverlay(engine::Color col, engine::GameO
     } else {
         root = engine::GameObject::create("ScreenChangeOverlay");
         fader = root->addComponent<OverlayFader>();
-        root->addComponent<engine::Canvas>()->setSortingOrder(kTransitionOrder);
+        root->addComponent<engine::Canvas>()->setSortingOrder(CanvasOrders::kTransition);
         root->addComponent<engine::Image>()->setColor(col);
         if (faderPrefab) engine::Object::instantiate(faderPrefab, root->transform())->setActive(true);
     }
@@ -91,11 +92,11 @@ OverlayFader* ScreenChangeOverlay::buildOverlay(engine::Color col, engine::GameO
 
 void ScreenChangeOverlay::FadeIn(Callback taskMethod, engine::Color col, engine::GameObject* faderPrefab,
                                  float duration) {
-    if (IsAcive) {
+    if (IsActive) {
         engine::Log::info("Already Fading");
         return;
     }
-    IsAcive = true;
+    IsActive = true;
     OverlayFader* fader = buildOverlay(col, faderPrefab);
     fader->fadeInDuration = duration;
     fader->fadeOutDuration = kDefaultDuration;
@@ -117,7 +118,7 @@ void ScreenChangeOverlay::FadeOut(Callback onFadeOutEnd) {
 }
 
 void ScreenChangeOverlay::FadeOut(Callback onFadeOutEnd, float duration) {
-    if (!IsAcive) return;
+    if (!IsActive) return;
     fadeOutEndHandler = std::move(onFadeOutEnd);
     if (OverlayFader* fader = curFader.get()) {
         fader->fadeOutDuration = duration;
@@ -150,7 +151,7 @@ void ScreenChangeOverlay::FadeInOut(Callback taskMethod, engine::GameObject* fad
 
 void ScreenChangeOverlay::endOfTransition(uint64_t id) {
     if (id != lastTransition) return;
-    IsAcive = false;
+    IsActive = false;
     Callback handler = std::move(fadeOutEndHandler);
     fadeOutEndHandler = nullptr;
     if (handler) handler();

@@ -18,10 +18,6 @@ class ScreenChangeOverlay {
 public:
     using Callback = std::function<void()>;
 
-    // Sorting order of the transition overlays (screen changes and scene fades): above every
-    // screen of the game.
-    static constexpr int kTransitionOrder = 1000;
-
     // The component on the overlay that runs its fades.
     class ScreenChangeOverlayFader : public engine::Cloneable<ScreenChangeOverlayFader> {
     public:
@@ -45,7 +41,7 @@ public:
         void remapRefs(engine::RefRemap& map) override;
     };
 
-    static inline bool IsAcive{false};
+    static inline bool IsActive{false};
     static inline engine::Ref<ScreenChangeOverlayFader> curFader;
     static inline Callback fadeOutEndHandler;
 

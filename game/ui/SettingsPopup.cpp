@@ -4,6 +4,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ToggleButton.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/services/GameSounds.h"
 #include "game/services/VibrationController.h"
@@ -56,13 +57,15 @@ void SettingsPopup::disableWindowButtons() {
 
 void SettingsPopup::setUp() {
     inited = true;
-    if (engine::GameObject* ios = SceneObjectHelper::getChildByName(gameObject(), "IOS_CONT"))
+    if (engine::GameObject* ios =
+            SceneObjectHelper::getChildByName(gameObject(), GameSceneNames::kIosContainer))
         ios->setActive(false);
-    engine::GameObject* android = SceneObjectHelper::getChildByName(gameObject(), "Android_CONT");
-    engine::GameObject* buttons = SceneObjectHelper::getChildByName(android, "Buttons");
+    engine::GameObject* android =
+        SceneObjectHelper::getChildByName(gameObject(), GameSceneNames::kAndroidContainer);
+    engine::GameObject* buttons = SceneObjectHelper::getChildByName(android, GameSceneNames::kButtons);
 
-    privacyAndPolicyBtn =
-        SceneObjectHelper::getChildComponentByName<engine::Button>(buttons, "PrivacyPolicyBtn");
+    privacyAndPolicyBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(
+        buttons, GameSceneNames::kPrivacyPolicyBtn);
     if (privacyAndPolicyBtn) {
         privacyAndPolicyBtn->onClick().add([this] {
             GDPRPopUp::Activate(true, nullptr);
@@ -72,7 +75,7 @@ void SettingsPopup::setUp() {
         privacyAndPolicyBtn->gameObject()->setActive(true);
     }
 
-    closeBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(android, "CloseBtn");
+    closeBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(android, GameSceneNames::kCloseBtn);
     if (closeBtn) {
         closeBtn->onClick().add([this] {
             disableWindowButtons();
@@ -80,7 +83,8 @@ void SettingsPopup::setUp() {
         });
     }
 
-    vibrateBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(buttons, "VibrateBtn");
+    vibrateBtn =
+        SceneObjectHelper::getChildComponentByName<engine::Button>(buttons, GameSceneNames::kVibrateBtn);
     if (vibrateBtn && !vibrateBtn->gameObject()->activeInHierarchy()) vibrateBtn = nullptr;
     if (vibrateBtn) {
         vibrateBtn->onClick().add([this] {
@@ -90,23 +94,24 @@ void SettingsPopup::setUp() {
         refreshVibrationControls();
     }
 
-    soundBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(buttons, "SoundBtn");
+    soundBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(buttons, GameSceneNames::kSoundBtn);
     if (soundBtn) soundBtn->onClick().add([] {});
-    ambienceBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(buttons, "AmbienceBtn");
+    ambienceBtn =
+        SceneObjectHelper::getChildComponentByName<engine::Button>(buttons, GameSceneNames::kAmbienceBtn);
     if (ambienceBtn) ambienceBtn->onClick().add([] {});
 
     auto usable = [](engine::ToggleButton* t) { return t && t->gameObject()->activeInHierarchy(); };
-    soundsToggleBtn =
-        SceneObjectHelper::getChildComponentByName<engine::ToggleButton>(buttons, "SoundSwitch");
+    soundsToggleBtn = SceneObjectHelper::getChildComponentByName<engine::ToggleButton>(
+        buttons, GameSceneNames::kSoundSwitch);
     if (usable(soundsToggleBtn.get()))
         soundSwitchListener = soundsToggleBtn->onClick().add([](bool isOn) { GameSounds::setSoundOn(isOn); });
-    ambienceToggleBtn =
-        SceneObjectHelper::getChildComponentByName<engine::ToggleButton>(buttons, "AmbienceSwitch");
+    ambienceToggleBtn = SceneObjectHelper::getChildComponentByName<engine::ToggleButton>(
+        buttons, GameSceneNames::kAmbienceSwitch);
     if (usable(ambienceToggleBtn.get()))
         ambienceSwitchListener =
             ambienceToggleBtn->onClick().add([](bool isOn) { GameSounds::setAmbienceOn(isOn); });
-    hapticToggleBtn =
-        SceneObjectHelper::getChildComponentByName<engine::ToggleButton>(buttons, "HapticSwitch");
+    hapticToggleBtn = SceneObjectHelper::getChildComponentByName<engine::ToggleButton>(
+        buttons, GameSceneNames::kHapticSwitch);
     if (usable(hapticToggleBtn.get())) {
         hapticSwitchListener =
             hapticToggleBtn->onClick().add([](bool isOn) { VibrationController::setVibrationOn(isOn); });

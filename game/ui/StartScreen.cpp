@@ -5,6 +5,7 @@
 #include "engine/platform/StoredSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/common/GameSceneNames.h"
 #include "game/common/RectTransformExtensions.h"
 #include "game/common/SceneObjectHelper.h"
 #include "game/level/GameController.h"
@@ -26,7 +27,8 @@ void StartScreen::start() {
     mouseHitRectTransforms.clear();
     RectTransformExtensions::appendDescendantRects(gameObject(), mouseHitRectTransforms);
 
-    settingsBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), "SettingsBtn");
+    settingsBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(),
+                                                                             GameSceneNames::kSettingsBtn);
     if (settingsBtn) {
         settingsBtn->gameObject()->setActive(false);
         settingsBtn->onClick().add([] { SettingsPopup::Activate(true, nullptr); });

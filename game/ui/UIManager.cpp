@@ -1,4 +1,6 @@
 #include "game/ui/UIManager.h"
+#include "game/common/CanvasOrders.h"
+#include "game/common/GameSceneNames.h"
 #include "game/content/GameScenes.h"
 
 #include <string>
@@ -33,7 +35,7 @@ constexpr const char* kMoneyPulseId = "MoneyAddAnim";
 void giveOwnCanvas(engine::GameObject* field) {
     auto* canvas = field->getOrAddComponent<engine::Canvas>();
     canvas->setOverrideSorting(true);
-    canvas->setSortingOrder(2);
+    canvas->setSortingOrder(CanvasOrders::kHudReadouts);
 }
 
 void show(const engine::Ref<engine::Button>& b, bool isShown) {
@@ -48,24 +50,24 @@ void UIManager::awake() {
         if (self) self->onGameStarted();
     });
 
-    moneyField = SceneObjectHelper::getChildByName(gameObject(), "MoneyFiled");
+    moneyField = SceneObjectHelper::getChildByName(gameObject(), GameSceneNames::kMoneyField);
     if (engine::GameObject* field = moneyField.get()) {
         giveOwnCanvas(field);
-        moneyTF = SceneObjectHelper::getChildComponentByName<engine::Text>(field, "MoneyTF");
-        moneyIcon = SceneObjectHelper::getChildByName(field, "MoneyIcon");
+        moneyTF = SceneObjectHelper::getChildComponentByName<engine::Text>(field, GameSceneNames::kMoneyTF);
+        moneyIcon = SceneObjectHelper::getChildByName(field, GameSceneNames::kMoneyIcon);
         updateMoneyTF();
     }
-    keysField = SceneObjectHelper::getChildByName(gameObject(), "KeysField");
+    keysField = SceneObjectHelper::getChildByName(gameObject(), GameSceneNames::kKeysField);
     if (engine::GameObject* field = keysField.get()) {
         giveOwnCanvas(field);
-        keysTF = SceneObjectHelper::getChildComponentByName<engine::Text>(field, "KeysTF");
+        keysTF = SceneObjectHelper::getChildComponentByName<engine::Text>(field, GameSceneNames::kKeysTF);
         updateKeys();
     }
 }
 
 void UIManager::start() {
-    ingameRestartBtn =
-        SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), "IngameRestartBtn");
+    ingameRestartBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(
+        gameObject(), GameSceneNames::kIngameRestartBtn);
     if (engine::Button* b = ingameRestartBtn.get()) {
         b->onClick().add([this] { onIngameRestartClick(); });
         // A restart button switched off in the scene stays off for the whole level.
@@ -75,7 +77,8 @@ void UIManager::start() {
             b->gameObject()->setActive(false);
         }
     }
-    ingameHomeBtn = SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), "HomeBtn");
+    ingameHomeBtn =
+        SceneObjectHelper::getChildComponentByName<engine::Button>(gameObject(), GameSceneNames::kHomeBtn);
     if (engine::Button* b = ingameHomeBtn.get()) {
         b->onClick().add([this] { onIngameHomeClick(); });
         b->gameObject()->setActive(false);
@@ -118,7 +121,7 @@ void UIManager::updateKeys() {
     if (engine::Text* label = keysTF.get()) label->setText(std::to_string(GameSettings::NumKeys()));
 }
 
-bool UIManager::IsUIClick() {
+bool UIManager::IsHudClick() {
     return current && current->isUIClick();
 }
 
@@ -165,7 +168,7 @@ void UIManager::onIngameRestartClick() {
 }
 
 void UIManager::onIngameHomeClick() {
-    if (FadeEffectSceneLoad::IsFading() || ScreenChangeOverlay::IsAcive) return;
+    if (FadeEffectSceneLoad::IsFading() || ScreenChangeOverlay::IsActive) return;
     onGameFinished(false);
     engine::GameObject* fader = GameSettings::levelsChangeFader();
     ScreenChangeOverlay::FadeIn(

@@ -38,7 +38,7 @@ public:
     void updateMoneyTF();
     void updateKeys();
     // Whether the pointer is over the content of a shown HUD button; false without a HUD.
-    static bool IsUIClick();
+    static bool IsHudClick();
     bool isUIClick() const;
     static void AnimateAddMoney();
     // Punches the money icon and label; a pulse still running jumps to its end first.

@@ -26,8 +26,7 @@ void WinScreen::awake() {
     setUpWindow();
 }
 
-// On to the next level; the world map opens over it.
-void WinScreen::onRestartClick() {
+void WinScreen::goToNextLevel() {
     if (GameController* gc = GameController::current.get()) gc->restart(false);
 }
 

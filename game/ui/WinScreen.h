@@ -14,7 +14,12 @@ public:
 
 protected:
     void awake() override;
-    void onRestartClick() override;
+    void onActionClick() override { goToNextLevel(); }
+
+private:
+    // The level counter has already moved on: reloading the game scene plays the next level,
+    // with the world map over it.
+    void goToNextLevel();
 };
 
 }  // namespace game

@@ -34,7 +34,7 @@ TEST_F(ArmyContentTest, SoldierTemplatesGrowByTypeAndCarryTheirSidesColour) {
             auto* c = go->getComponent<Character>();
             ASSERT_TRUE(c);
             EXPECT_FLOAT_EQ(c->speed, 20.f);
-            EXPECT_EQ(c->lifes, 1);
+            EXPECT_EQ(c->lives, 1);
             auto* rb = go->getComponent<Rigidbody>();
             ASSERT_TRUE(rb);
             EXPECT_TRUE(rb->isKinematic());

@@ -21,7 +21,7 @@ TEST_F(ArmyControllerTest, TypeValuesGrowByFourFifthsOfAFullFormationAndTheMaxim
     EXPECT_EQ(rt.log().count("Max Player number = 3,282,050"), 1);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(army->allFormations[size_t(i)]->formationIndex, i);
-        EXPECT_EQ(soldier(army, size_t(i), 0)->lifes, army->charsNumbersByType[size_t(i)]);
+        EXPECT_EQ(soldier(army, size_t(i), 0)->lives, army->charsNumbersByType[size_t(i)]);
         // The hidden type copy replaces the template.
         EXPECT_NE(army->baseCharacters[size_t(i)]->gameObject(), lib.playerSoldiers[size_t(i)].get());
         EXPECT_FALSE(army->baseCharacters[size_t(i)]->gameObject()->activeSelf());

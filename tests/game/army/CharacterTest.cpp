@@ -41,12 +41,12 @@ protected:
         driver = GameObject::create("Driver")->addComponent<Driver>();
     }
 
-    Character* spawn(bool isPlayer, Vec3 pos, int32_t lifes) {
+    Character* spawn(bool isPlayer, Vec3 pos, int32_t lives) {
         const auto& templates = isPlayer ? lib.playerSoldiers : lib.aiSoldiers;
         Character* c = Object::instantiate(templates[0]->getComponent<Character>());
         c->transform()->setPosition(pos);
         c->gameObject()->setActive(true);
-        c->lifes = lifes;
+        c->lives = lives;
         c->isPlayer = isPlayer;
         driver->soldiers.emplace_back(c);
         return c;
@@ -152,7 +152,7 @@ TEST_F(CharacterTest, LivesAreTradedOnceOnContactAndOnlyOnceTheRunHasStarted) {
     ASSERT_GE(framesUntil([&] { return p->isDead || q->isDead; }, 300), 0);
     EXPECT_TRUE(p->isDead);
     EXPECT_TRUE(q->isDead);
-    EXPECT_EQ(p->lifes, 3);
+    EXPECT_EQ(p->lives, 3);
 
     // Forty lives against three singles in a row.
     Character* hero = spawn(true, {-20, 0, -4}, 40);
@@ -163,9 +163,9 @@ TEST_F(CharacterTest, LivesAreTradedOnceOnContactAndOnlyOnceTheRunHasStarted) {
     ASSERT_GE(
         framesUntil([&] { return singles[0]->isDead && singles[1]->isDead && singles[2]->isDead; }, 600), 0);
     EXPECT_FALSE(hero->isDead);
-    EXPECT_EQ(hero->lifes, 37);
+    EXPECT_EQ(hero->lives, 37);
     rt.seconds(1.f);
-    EXPECT_EQ(hero->lifes, 37) << "the dead never trade again";
+    EXPECT_EQ(hero->lives, 37) << "the dead never trade again";
 }
 
 TEST_F(CharacterTest, AWaitingSoldierDoesNotRunButCanBeHit) {
@@ -174,7 +174,7 @@ TEST_F(CharacterTest, AWaitingSoldierDoesNotRunButCanBeHit) {
     waiting->startMove(30.f);
     runner->startMove(0.f);
     ASSERT_GE(framesUntil([&] { return runner->isDead; }, 300), 0);
-    EXPECT_EQ(waiting->lifes, 4);
+    EXPECT_EQ(waiting->lives, 4);
     EXPECT_FALSE(waiting->isDead);
     EXPECT_GT(waiting->delayStartMove, 0.f);
 }
@@ -255,12 +255,12 @@ TEST_F(CharacterTest, CheeringStartsOnceAndPulsesIgnoreRepeats) {
     EXPECT_EQ(tween::killTarget(c->transform()), 2);
 
     Character* e = spawn(true, {10, 0, 0}, 1);
-    e->startCollectFedback();
-    e->startCollectFedback();
+    e->startCollectFeedback();
+    e->startCollectFeedback();
     EXPECT_EQ(tween::killTarget(e), 1);
 
     Character* d = spawn(true, {5, 0, 0}, 1);
-    d->startCollectFedback();
+    d->startCollectFeedback();
     EXPECT_TRUE(d->collectFeedbackIsActive());
     EXPECT_EQ(d->animOffset, 0.f);
     rt.seconds(0.3f);
@@ -279,7 +279,7 @@ TEST_F(CharacterTest, BreathingSwellsOnlyIdleShownSoldiers) {
     dead->isDead = true;
     hidden->gameObject()->setActive(false);
     rt.frames(1);
-    pulsing->startCollectFedback();
+    pulsing->startCollectFeedback();
     Vec3 rest = idle->initLocSc;
     rt.frames(3);
     // Mid-pulse the punch owns the scale: breathing would keep x at rest.

@@ -12,11 +12,11 @@ namespace {
 
 using DirectArmyTest = ArmyTest;
 
-std::vector<int32_t> lifesOf(const ArmyController* a, size_t f) {
+std::vector<int32_t> livesOf(const ArmyController* a, size_t f) {
     std::vector<int32_t> out;
     const ArmyFormation* form = a->allFormations[f].get();
     for (int s = 0; s < a->formationNumActiveChars[f]; ++s)
-        out.push_back(form->characters()[size_t(s)]->lifes);
+        out.push_back(form->characters()[size_t(s)]->lives);
     return out;
 }
 
@@ -25,7 +25,7 @@ TEST_F(DirectArmyTest, TheStartNumberFillsSmallTypesFirstAndTheLastSoldierCarrie
     ArmyController* army = makeArmy(true, singleLines(2), true);
     rt.frames(1);
     EXPECT_EQ(shown(army), (std::vector<int32_t>{50, 2}));
-    EXPECT_EQ(lifesOf(army, 1), (std::vector<int32_t>{40, 10}));
+    EXPECT_EQ(livesOf(army, 1), (std::vector<int32_t>{40, 10}));
     EXPECT_EQ(army->curPlayerNumber, 100);
     EXPECT_TRUE(army->moveCharactersData.empty());
     EXPECT_EQ(rt.log().count(LogLevel::Error), 0);
@@ -39,7 +39,7 @@ TEST_F(DirectArmyTest, AGainTopsUpThePartSoldierWithRunnersStartedApart) {
     player->addNumber(5);
     rt.frames(1);
     EXPECT_EQ(shown(army), (std::vector<int32_t>{50, 2}));
-    EXPECT_EQ(receiver->lifes, 15);
+    EXPECT_EQ(receiver->lives, 15);
     ASSERT_EQ(army->moveCharactersData.size(), 5u);
     std::vector<float> delays;
     for (const MoveCharacterData& r : army->moveCharactersData) {
@@ -47,7 +47,7 @@ TEST_F(DirectArmyTest, AGainTopsUpThePartSoldierWithRunnersStartedApart) {
         EXPECT_TRUE(r.destroyOnGotTarget);
         EXPECT_FALSE(r.isMoveToBase);
         // A single runner: a copy of the hidden single type.
-        EXPECT_EQ(r.transform->gameObject()->getComponent<Character>()->lifes, 1);
+        EXPECT_EQ(r.transform->gameObject()->getComponent<Character>()->lives, 1);
         delays.push_back(r.delay);
     }
     std::sort(delays.begin(), delays.end());
@@ -74,13 +74,13 @@ TEST_F(DirectArmyTest, EightyFiveLivesForABigSoldierRunAsTwoFortiesAndFiveSingle
     rt.frames(1);
     ASSERT_EQ(shown(army), (std::vector<int32_t>{50, 50, 1}));
     Character* receiver = soldier(army, 2, 0);
-    ASSERT_EQ(receiver->lifes, 100);
+    ASSERT_EQ(receiver->lives, 100);
     player->addNumber(85);
     rt.frames(1);
-    EXPECT_EQ(receiver->lifes, 185);
+    EXPECT_EQ(receiver->lives, 185);
     std::vector<int32_t> worth;
     for (const MoveCharacterData& r : army->moveCharactersData)
-        worth.push_back(r.transform->gameObject()->getComponent<Character>()->lifes);
+        worth.push_back(r.transform->gameObject()->getComponent<Character>()->lives);
     std::sort(worth.begin(), worth.end());
     EXPECT_EQ(worth, (std::vector<int32_t>{1, 1, 1, 1, 1, 40, 40}));
 }
@@ -131,16 +131,16 @@ TEST_F(DirectArmyTest, LossesTakeProportionallyAndPartLossesMoveNobody) {
     EXPECT_TRUE(big->moveCharactersData.empty());
     EXPECT_FALSE(big->isBusy());
     EXPECT_EQ(shown(big), (std::vector<int32_t>{50, 1}));
-    EXPECT_EQ(soldier(big, 1, 0)->lifes, 39);
+    EXPECT_EQ(soldier(big, 1, 0)->lives, 39);
     EXPECT_EQ(big->curPlayerNumber, 89);
 
     // A later gain fills the part soldier first; the rest makes a new part soldier that the
     // remainder's runners run into as well.
     player->addNumber(7);
     rt.frames(1);
-    EXPECT_EQ(soldier(big, 1, 0)->lifes, 40);
+    EXPECT_EQ(soldier(big, 1, 0)->lives, 40);
     EXPECT_EQ(shown(big), (std::vector<int32_t>{50, 2}));
-    EXPECT_EQ(soldier(big, 1, 1)->lifes, 6);
+    EXPECT_EQ(soldier(big, 1, 1)->lives, 6);
     int toFirst = 0, toNew = 0;
     for (const MoveCharacterData& r : big->moveCharactersData) {
         if (r.targetCharacter == soldier(big, 1, 0)) ++toFirst;
@@ -157,18 +157,18 @@ TEST_F(DirectArmyTest, OnlyTheLastLeaverOfAFormationIsStolenAndEndsTheThiefsWait
     rt.frames(1);
     useCard("s5", player);
     rt.frames(1);
-    EXPECT_TRUE(thief->waitesOpponentStealedCharsCome);
+    EXPECT_TRUE(thief->waitsOpponentStolenCharsCome);
     int leaving = 0, crossing = 0;
     for (const MoveCharacterData& r : victim->moveCharactersData) {
         if (r.isMoveToBase) ++leaving;
-        if (!r.isStealed) continue;
+        if (!r.isStolen) continue;
         ++crossing;
         EXPECT_EQ(r.transform, soldier(victim, 0, 19)->transform());
         EXPECT_TRUE(glm::length(r.targetPos - basePos(thief)) < 1e-4f);
     }
     EXPECT_EQ(leaving, 5);
     EXPECT_EQ(crossing, 1);
-    ASSERT_GE(framesUntil([&] { return !thief->waitesOpponentStealedCharsCome; }), 0);
+    ASSERT_GE(framesUntil([&] { return !thief->waitsOpponentStolenCharsCome; }), 0);
     EXPECT_FALSE(soldier(victim, 0, 19)->gameObject()->activeSelf());
     ASSERT_GE(framesUntil([&] { return !thief->isBusy() && thief->curPlayerNumber == 25; }), 0);
     EXPECT_EQ(shown(thief), (std::vector<int32_t>{25, 0}));
@@ -183,8 +183,8 @@ TEST_F(DirectArmyTest, OnlyTheLastLeaverOfAFormationIsStolenAndEndsTheThiefsWait
     useCard("s1", player);
     rt.frames(1);
     ASSERT_GE(framesUntil([&] { return !thief2->isBusy() && thief2->curPlayerNumber == 21; }, 300), 0);
-    EXPECT_FALSE(thief2->waitesOpponentStealedCharsCome);
-    EXPECT_EQ(soldier(victim2, 1, 0)->lifes, 39);
+    EXPECT_FALSE(thief2->waitsOpponentStolenCharsCome);
+    EXPECT_EQ(soldier(victim2, 1, 0)->lives, 39);
     EXPECT_EQ(shown(victim2), (std::vector<int32_t>{50, 1}));
 }
 

@@ -48,7 +48,7 @@ protected:
         int64_t sum = 0;
         for (const auto& f : a->allFormations)
             for (const auto& c : f->characters())
-                if (c && c->gameObject()->activeInHierarchy() && !c->isDead) sum += c->lifes;
+                if (c && c->gameObject()->activeInHierarchy() && !c->isDead) sum += c->lives;
         return sum;
     }
 };

@@ -127,7 +127,7 @@ TEST_F(FormationTest, SetUpCreatesOneHiddenNamedSoldierPerSlotOnce) {
     EXPECT_FALSE(c->gameObject()->activeSelf());
     EXPECT_EQ(c->transform()->parent(), nullptr);
     EXPECT_EQ(c->transform()->position(), f->poses()[7]);
-    EXPECT_EQ(c->lifes, 40);
+    EXPECT_EQ(c->lives, 40);
     // The rest scale is the scaled template size, recorded by the soldier's creation step.
     EXPECT_EQ(c->initLocSc, lib.playerSoldiers[1]->transform()->localScale() * f->charactersScale);
 

@@ -79,10 +79,10 @@ TEST_F(TransferTest, StolenSoldiersWalkHomeThenAcrossAndTheThiefFollowsTheFirstA
     ASSERT_EQ(player->number, 25);
     ASSERT_EQ(ai->number, 15);
     rt.frames(1);
-    EXPECT_TRUE(thief->waitesOpponentStealedCharsCome);
+    EXPECT_TRUE(thief->waitsOpponentStolenCharsCome);
     EXPECT_EQ(thief->curPlayerNumber, 20);
     EXPECT_TRUE(thief->moveCharactersData.empty());
-    EXPECT_TRUE(victim->waitesFirstStealedCharCome);
+    EXPECT_TRUE(victim->waitsFirstStolenCharCome);
     std::vector<Character*> stolen;
     for (int s = 15; s < 20; ++s) stolen.push_back(soldier(victim, 0, s));
     int crossing = 0;
@@ -90,7 +90,7 @@ TEST_F(TransferTest, StolenSoldiersWalkHomeThenAcrossAndTheThiefFollowsTheFirstA
         // The 15 who stay close up their front line.
         if (!r.isMoveToBase) continue;
         ++crossing;
-        EXPECT_TRUE(r.isStealed);
+        EXPECT_TRUE(r.isStolen);
         EXPECT_EQ(r.leftTargets, 2);
         EXPECT_TRUE(near(r.secondTarget, victimHome));
         EXPECT_TRUE(near(r.targetPos, thiefHome));
@@ -108,9 +108,9 @@ TEST_F(TransferTest, StolenSoldiersWalkHomeThenAcrossAndTheThiefFollowsTheFirstA
               }),
               0);
     EXPECT_TRUE(near(first->transform()->position(), victimHome));
-    EXPECT_TRUE(thief->waitesOpponentStealedCharsCome);
+    EXPECT_TRUE(thief->waitsOpponentStolenCharsCome);
 
-    ASSERT_GE(framesUntil([&] { return !thief->waitesOpponentStealedCharsCome; }), 0);
+    ASSERT_GE(framesUntil([&] { return !thief->waitsOpponentStolenCharsCome; }), 0);
     int arrived = 0;
     for (Character* c : stolen) {
         if (c->gameObject()->activeSelf()) continue;
@@ -118,7 +118,7 @@ TEST_F(TransferTest, StolenSoldiersWalkHomeThenAcrossAndTheThiefFollowsTheFirstA
         EXPECT_TRUE(near(c->transform()->position(), thiefHome));
     }
     EXPECT_GE(arrived, 1);
-    EXPECT_FALSE(victim->waitesFirstStealedCharCome);
+    EXPECT_FALSE(victim->waitsFirstStolenCharCome);
     EXPECT_TRUE(thief->moveCharactersData.empty()) << "the thief moves in the next frame";
 
     rt.frames(1);
@@ -148,7 +148,7 @@ TEST_F(TransferTest, AStealThatTakesNoWholeSoldierDoesNotLeaveTheThiefWaiting) {
     useCard("s5", player);
     ASSERT_EQ(player->number, 25);
     ASSERT_GE(framesUntil([&] { return thief->curPlayerNumber == 25 && !thief->isBusy(); }, 300), 0);
-    EXPECT_FALSE(thief->waitesOpponentStealedCharsCome);
+    EXPECT_FALSE(thief->waitsOpponentStolenCharsCome);
     EXPECT_EQ(shown(thief), (std::vector<int32_t>{25, 0, 0, 0}));
     EXPECT_EQ(victim->curPlayerNumber, 4999995);
 }

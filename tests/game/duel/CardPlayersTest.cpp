@@ -61,7 +61,7 @@ TEST_F(CardPlayersTest, TheComputerMovesOneSecondAfterTheDealLands) {
     const float landing = 3 * 0.095f + 0.7f;
     rt.seconds(landing + 0.95f);
     EXPECT_EQ(piles(), 0u);
-    EXPECT_FALSE(human->waitesMove);
+    EXPECT_FALSE(human->waitsMove);
     rt.seconds(0.1f);
     EXPECT_EQ(piles(), 1u);
     EXPECT_TRUE(ai->moveIndicator->activeSelf());
@@ -71,16 +71,16 @@ TEST_F(CardPlayersTest, TheComputerMovesOneSecondAfterTheDealLands) {
 TEST_F(CardPlayersTest, TouchesWaitForTheCameraAndPickTheFreeCardBehindABlockedOne) {
     play({"+10^1 +20 . +30", "+40 +50"});
     table->startGame(true);
-    ASSERT_TRUE(rt.runUntil([&] { return human->waitesMove; }, 5.f));
+    ASSERT_TRUE(rt.runUntil([&] { return human->waitsMove; }, 5.f));
     EXPECT_TRUE(human->isCameraAnim);
-    EXPECT_TRUE(game::CardPlayer::IsBusy());
+    EXPECT_TRUE(game::CardPlayer::IsCameraMoving());
     EXPECT_TRUE(human->moveIndicator->activeSelf());
     Card* blocked = card(0, "+20");
     Card* free = card(0, "+30");
     ASSERT_TRUE(blocked->isBlocked());
     // Touches during the flight to the move view are ignored.
     tapCard(free);
-    EXPECT_TRUE(human->waitesMove);
+    EXPECT_TRUE(human->waitsMove);
     ASSERT_TRUE(waitForHumanMove());
     EXPECT_NEAR(glm::length(Camera::main()->transform()->position() -
                             human->playerMoveCamera->transform()->position()),
@@ -92,7 +92,7 @@ TEST_F(CardPlayersTest, TouchesWaitForTheCameraAndPickTheFreeCardBehindABlockedO
     ASSERT_GT(deckPoint.z, 0.f);
     ASSERT_FALSE(Physics::raycastAll(Camera::main()->screenPointToRay(Vec2(deckPoint)), 10000.f).empty());
     tapCard(inDeck);
-    EXPECT_TRUE(human->waitesMove);
+    EXPECT_TRUE(human->waitsMove);
 
     // The blocked card hovers over the free one: the ray meets it first and goes on.
     blocked->transform()->setPosition(free->transform()->position() + Vec3(0.f, 1.f, 0.f));
@@ -101,7 +101,7 @@ TEST_F(CardPlayersTest, TouchesWaitForTheCameraAndPickTheFreeCardBehindABlockedO
     ASSERT_GE(hits.size(), 2u);
     EXPECT_EQ(hits[0].gameObject()->getComponentInParent<Card>(), blocked);
     tapCard(free);
-    EXPECT_FALSE(human->waitesMove);
+    EXPECT_FALSE(human->waitsMove);
     ASSERT_EQ(human->collectedCards.size(), 1u);
     EXPECT_EQ(human->collectedCards[0].get(), free);
     ASSERT_TRUE(rt.runUntil([&] { return free->used(); }, 2.f));

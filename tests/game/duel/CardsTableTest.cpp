@@ -207,13 +207,13 @@ TEST_F(CardsTableTest, TheTurnPassesTwoChecksAfterTheUseOnceArmiesRestPlusAFifth
     buildRecordingTable(dueltest::level({"+1 +2 +3 +4"}));
     second->isAutoPick = false;
     table->startGame(true);
-    ASSERT_TRUE(rt.runUntil([&] { return table->waitesTurnChange; }, 5.f));
+    ASSERT_TRUE(rt.runUntil([&] { return table->waitsTurnChange; }, 5.f));
     // The use ran one check: one skip is left for the next frame, then the armies are asked.
-    EXPECT_EQ(table->waitesTurnSkipFrames, 1);
+    EXPECT_EQ(table->waitsTurnSkipFrames, 1);
     const float usedAt = Time::unscaledTime();
     rt.frames(1);
-    EXPECT_EQ(table->waitesTurnSkipFrames, 0);
-    EXPECT_TRUE(table->waitesTurnChange);
+    EXPECT_EQ(table->waitsTurnSkipFrames, 0);
+    EXPECT_TRUE(table->waitsTurnChange);
     ASSERT_TRUE(rt.runUntil([&] { return !second->moveTimes.empty(); }, 2.f));
     EXPECT_NEAR(second->moveTimes[0] - usedAt, 2.f / 60.f + 0.2f, 1.5f / 60.f);
 
@@ -221,7 +221,7 @@ TEST_F(CardsTableTest, TheTurnPassesTwoChecksAfterTheUseOnceArmiesRestPlusAFifth
     HeldCardsMode::isArmyBusy = true;
     table->players[1]->onCardChoose(card(0, "+2"));
     rt.seconds(5.f);
-    EXPECT_TRUE(table->waitesTurnChange);
+    EXPECT_TRUE(table->waitsTurnChange);
     EXPECT_EQ(first->moveTimes.size(), 1u);
     HeldCardsMode::isArmyBusy = false;
     const float restAt = Time::unscaledTime();
@@ -233,7 +233,7 @@ TEST_F(CardsTableTest, TheFightWaitsForTheArmiesAfterTheLastCard) {
     buildRecordingTable(dueltest::level({"+1"}));
     HeldCardsMode::isArmyBusy = false;
     table->startGame(true);
-    ASSERT_TRUE(rt.runUntil([&] { return table->waitesTurnChange; }, 5.f));
+    ASSERT_TRUE(rt.runUntil([&] { return table->waitsTurnChange; }, 5.f));
     HeldCardsMode::isArmyBusy = true;
     rt.seconds(1.f);
     EXPECT_FALSE(table->gameFinished());
@@ -254,7 +254,7 @@ TEST_F(CardsTableTest, TheFightWaitsForTheArmiesAfterTheLastCard) {
 TEST_F(CardsTableTest, TurnColoursShowWhoMoves) {
     useLevel(dueltest::level({"+1 +2"}));
     buildDuelScene();
-    const game::MoveChangeMaterialData& strips = table->moveChangeMaterialDatas.at(0);
+    const game::MoveChangeMaterialData& strips = table->moveChangeMaterialEntries.at(0);
     ASSERT_TRUE(strips.playerMat && strips.aiMat);
     EXPECT_EQ(strips.playerRender->material(), strips.playerMat);
     const Color playerColor = strips.playerInitColor;

@@ -77,7 +77,7 @@ protected:
         gs->CLEAR_SAVES = false;
         gs->baseCard = library.baseCard;
         go->setActive(true);
-        game::GameSettings::instance->curLevelData = std::make_shared<game::LevelDataAsset>(record);
+        game::GameSettings::instance->chosenLevelData = std::make_shared<game::LevelDataAsset>(record);
     }
 
     // The game's duel objects and a main camera behind and above the player's army.
@@ -127,7 +127,7 @@ protected:
     }
 
     bool waitForHumanMove(float maxSeconds = 10.f) {
-        return rt.runUntil([&] { return human->waitesMove && !human->isCameraAnim; }, maxSeconds);
+        return rt.runUntil([&] { return human->waitsMove && !human->isCameraAnim; }, maxSeconds);
     }
 
     engine::Vec2 screenPointOf(const game::Card* c) const {

@@ -74,7 +74,7 @@ TEST_P(DuelPlayTest, ShippedLevelPlaysToTheFight) {
     int uses = 0;
     const int maxFrames = 60 * 300;
     for (int frame = 0; frame < maxFrames && !table->gameFinished(); ++frame) {
-        if (human->waitesMove && !human->isCameraAnim) {
+        if (human->waitsMove && !human->isCameraAnim) {
             // From the move view every card of the deal lies on the portrait screen.
             for (const auto& ref : table->curDealData()->cards) {
                 if (!ref || ref->used()) continue;
@@ -86,7 +86,7 @@ TEST_P(DuelPlayTest, ShippedLevelPlaysToTheFight) {
             Card* pick = bestCardForPerson();
             ASSERT_TRUE(pick);
             tapCard(pick);
-            ASSERT_FALSE(human->waitesMove) << "the tap missed " << pick->operation;
+            ASSERT_FALSE(human->waitsMove) << "the tap missed " << pick->operation;
             continue;
         }
         game::BaseCardsPlayer* mover = table->curTurnPlayer();
@@ -140,7 +140,8 @@ TEST_F(DuelTest, TheDuelObjectsWakeInOrderInABuiltScene) {
             gs->CLEAR_SAVES = false;
             gs->baseCard = library.baseCard;
             gs->levelsPrefabs.push_back(levelTemplate);
-            gs->levelsDatas.push_back(std::make_shared<game::LevelDataAsset>(dueltest::level({"+1 +2"})));
+            gs->levelDataRecords.push_back(
+                std::make_shared<game::LevelDataAsset>(dueltest::level({"+1 +2"})));
         });
         b.step([] {
             GameObject* cam = GameObject::create("Main Camera");

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/duel/CoinFlipMoveDraw.h"
-#include "game/duel/MathesTurnSolver.h"
+#include "game/duel/MatchesTurnSolver.h"
 #include "game/level/GameController.h"
 #include "game/level/GameSettings.h"
 #include "tests/game/flow/FlowFixture.h"
@@ -221,7 +221,7 @@ TEST_F(CoinFlipTest, HiddenFacesMessagesAndButtonsAreFoundAndWork) {
 class MatchesDrawTest : public testsupport::EngineTest {
 protected:
     // Two matches side by side in front of the camera.
-    MathesTurnSolver* build() {
+    MatchesTurnSolver* build() {
         GameObject* camGo = GameObject::create("Main Camera");
         camGo->setTag("MainCamera");
         camGo->addComponent<engine::Camera>();
@@ -236,7 +236,7 @@ protected:
                 ->setSize({1.f, height, 1.f});
             return m;
         };
-        auto* solver = root->addComponent<MathesTurnSolver>();
+        auto* solver = root->addComponent<MatchesTurnSolver>();
         solver->longMatch = match("Long", -4.f, 8.f);
         solver->shortMatch = match("Short", 4.f, 4.f);
         root->setActive(true);
@@ -252,7 +252,7 @@ TEST_F(MatchesDrawTest, ThePickedMatchRisesFirstAndEverythingLeavesAndGoes) {
     std::set<float> longXs;
     for (uint32_t seed = 1; seed <= 8; ++seed) {
         engine::Random::initState(seed);
-        MathesTurnSolver* s = build();
+        MatchesTurnSolver* s = build();
         longXs.insert(s->longMatch->transform()->position().x);
         engine::Object::destroyImmediate(s->gameObject());
         engine::Object::destroyImmediate(GameObject::find("Main Camera"));
@@ -260,7 +260,7 @@ TEST_F(MatchesDrawTest, ThePickedMatchRisesFirstAndEverythingLeavesAndGoes) {
     // Half of the draws swap the two matches.
     EXPECT_EQ(longXs, (std::set<float>{-4.f, 4.f}));
 
-    MathesTurnSolver* s = build();
+    MatchesTurnSolver* s = build();
     ASSERT_TRUE(s->longMatchTrigger && s->shortMatchTrigger);
     engine::Ref<GameObject> solver(s->gameObject()), picked(s->shortMatch.get()), other(s->longMatch.get());
     tapOn(picked.get());

@@ -11,6 +11,10 @@
 #include "game/level/GameController.h"
 #include "game/level/GameSettings.h"
 #include "game/level/LevelObject.h"
+#include "game/map/GameMap.h"
+#include "game/map/GameMapsManager.h"
+#include "game/map/MapHex.h"
+#include "game/ui/LoadingSceneController.h"
 #include "tests/game/flow/FlowFixture.h"
 #include "tests/game/ui/ScreensFixtures.h"
 
@@ -269,13 +273,18 @@ TEST_F(GameSceneLayoutTest, TheCoinFlipOverlayFitsThePortraitScreenWithoutOverla
     }
 }
 
-TEST(ShippedGameSceneTest, TheGameSceneStartsTheFirstLevelInItsTheme) {
-    testsupport::TestRuntime rt;
+// The shipped content, its templates and the three scenes, as the program starts them.
+void useShippedContent() {
     ContentErrors errors;
     GameContent::set(GameContent::load(GameContent::defaultAssetsDir(), errors));
     ASSERT_TRUE(errors.empty()) << errors.text();
     AssetLibrary::build(GameContent::get());
     GameScenes::registerAll();
+}
+
+TEST(ShippedGameSceneTest, TheGameSceneStartsTheFirstLevelInItsTheme) {
+    testsupport::TestRuntime rt;
+    useShippedContent();
     engine::SceneManager::loadScene(GameScenes::kGame);
     rt.seconds(1.5f);
     ASSERT_TRUE(GameController::current);
@@ -285,6 +294,32 @@ TEST(ShippedGameSceneTest, TheGameSceneStartsTheFirstLevelInItsTheme) {
         if (t.settingID == first.settingsID) {
             EXPECT_EQ(engine::RenderSettings::ambientSkyColor(), t.skyColor);
         }
+    EXPECT_EQ(rt.log().count(engine::LogLevel::Error), 0);
+}
+
+// Like the game scene, the loading scene and the map over a level find every object they look up.
+TEST(ShippedGameSceneTest, TheLoadingAndMapScenesBuildAndWakeWithEveryLookupFound) {
+    testsupport::TestRuntime rt;
+    useShippedContent();
+    GameSettings::setCurLevel(3);
+
+    engine::SceneManager::loadScene(GameScenes::kLoading);
+    rt.frames(1);
+    auto loaders = engine::GameObject::findObjectsOfType<LoadingSceneController>();
+    ASSERT_EQ(loaders.size(), 1u);
+    EXPECT_TRUE(loaders[0]->progressFill);
+    ASSERT_TRUE(rt.runUntil([] { return engine::SceneManager::activeScene().buildIndex() == GameScenes::kMap; },
+                            5.f));
+    rt.frames(2);
+    ASSERT_TRUE(GameMapsManager::current);
+    EXPECT_TRUE(GameMapsManager::current->camera);
+    GameMap* map = GameMap::current.get();
+    ASSERT_TRUE(map);
+    ASSERT_FALSE(map->mapHexes.empty());
+    for (const auto& hex : map->mapHexes) {
+        SCOPED_TRACE(hex->saveID);
+        EXPECT_TRUE(hex->completeState && hex->unlockedState && hex->lockedState && hex->unavailableState);
+    }
     EXPECT_EQ(rt.log().count(engine::LogLevel::Error), 0);
 }
 

@@ -144,7 +144,7 @@ protected:
             // The map opens over the level first; the player's click on a hex closes it.
             ASSERT_TRUE(rt.runUntil([] { return GameMapsManager::current && !GameMapsManager::isLoadingMap; }, 3.f));
             GameMapsManager::Close();
-            ASSERT_TRUE(rt.runUntil([] { return !GameMapsManager::current && !ScreenChangeOverlay::IsAcive; }, 4.f));
+            ASSERT_TRUE(rt.runUntil([] { return !GameMapsManager::current && !ScreenChangeOverlay::IsActive; }, 4.f));
         }
         engine::Camera* cam = engine::Camera::main();
         ASSERT_TRUE(cam && CardPlayer::current && CardPlayer::current->playerMoveCamera);

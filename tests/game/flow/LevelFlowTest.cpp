@@ -80,7 +80,7 @@ TEST_F(LevelFlowTest, AWonFirstLevelReportsOnceAdvancesTheCounterAndTheNextScene
     rt.seconds(0.2f);
     EXPECT_TRUE(WinScreen::IsActive());
     EXPECT_EQ(StoredSettings::getInt("NeedSendLevelFinishEvent"), 0);
-    EXPECT_TRUE(GameController::GameFinished());
+    EXPECT_TRUE(GameController::IsLevelFinished());
     EXPECT_TRUE(gc->isWin);
 
     // The win screen closes with a plain restart: no report, one reload, the map next time.
@@ -94,7 +94,7 @@ TEST_F(LevelFlowTest, AWonFirstLevelReportsOnceAdvancesTheCounterAndTheNextScene
     ASSERT_TRUE(GameController::current);
     EXPECT_TRUE(GameController::current->isMapOpened);
     EXPECT_FALSE(GameController::GameStarted);
-    EXPECT_FALSE(GameController::GameFinished());
+    EXPECT_FALSE(GameController::IsLevelFinished());
 }
 
 TEST_F(LevelFlowTest, ALossThroughTheCoinFlipReportsFloatingProgressAndContinueSkipsTheMap) {
@@ -137,7 +137,7 @@ TEST_F(LevelFlowTest, AnInGameRestartReportsOnceAndSkipsTheMapOnce) {
         analyticsFrom(before),
         (std::vector<std::string>{progression("fail", 2), levelFinish(2, "restart", 1, "100.0", 5), kFlush}));
     EXPECT_EQ(StoredSettings::getInt("NeedSendLevelFinishEvent"), 0);
-    EXPECT_TRUE(GameController::GameFinished());
+    EXPECT_TRUE(GameController::IsLevelFinished());
 
     loadGame();
     EXPECT_FALSE(GameController::current->isMapOpened);
@@ -241,7 +241,7 @@ TEST_F(LevelFlowTest, TheInterstitialEntryPointContinuesInTheSameFrame) {
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
     EXPECT_FALSE(GameController::ShowInterstitial("plain"));
-    EXPECT_FALSE(GameController::curInterstitialEndCalback);
+    EXPECT_FALSE(GameController::curInterstitialEndCallback);
 }
 
 TEST_F(LevelFlowTest, ARevivedLevelCanEndAgainAndACancelledReviveReportsTheLoss) {
@@ -258,8 +258,8 @@ TEST_F(LevelFlowTest, ARevivedLevelCanEndAgainAndACancelledReviveReportsTheLoss)
     auto* revive = engine::GameObject::create("ReviveScreen")->addComponent<ReviveScreen>();
     gc->onFail(2.f);
     EXPECT_EQ(countLines("\"lose\""), 1);
-    revive->onReviveRewardedAddSuccess();
-    EXPECT_FALSE(GameController::GameFinished());
+    revive->onReviveRewardedAdSuccess();
+    EXPECT_FALSE(GameController::IsLevelFinished());
     gc->onWin(2.f);
     EXPECT_EQ(countLines("\"win\""), 1);
 

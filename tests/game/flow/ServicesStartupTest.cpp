@@ -135,7 +135,7 @@ TEST(AdsFacadeTest, NothingIsReadyAndNoCallbackEverComes) {
     APIManager::HideBanner(true);
     rt.seconds(1.f);
     EXPECT_EQ(calls, 0);
-    EXPECT_FALSE(APIManager::AppliesConsestDialog());
+    EXPECT_FALSE(APIManager::AppliesConsentDialog());
     EXPECT_EQ(APIManager::getLastAdElapsedSec(), 0.f);
     EXPECT_FALSE(APIManager::active());
     EXPECT_FLOAT_EQ(APIManager::LastRewardedAdCallElapsedSec, 1000000.f);

@@ -29,7 +29,7 @@ protected:
         go->setActive(false);
         auto* gs = go->addComponent<GameSettings>();
         gs->CLEAR_SAVES = false;
-        for (int i = 0; i < records; ++i) gs->levelsDatas.push_back(std::make_shared<LevelDataAsset>());
+        for (int i = 0; i < records; ++i) gs->levelDataRecords.push_back(std::make_shared<LevelDataAsset>());
         gs->levelsPrefabs.push_back(levelTemplate());
         go->setActive(true);
     }
@@ -238,7 +238,8 @@ TEST_F(GameSettingsTest, StoredValuesAreReadThroughTheirRange) {
         {"Level", [] { StoredSettings::setInt("Level", -1); }, GameSettings::curLevel, 1},
         {"Level", [] { StoredSettings::setInt("Level", 0); }, GameSettings::curLevel, 1},
         {"Level", [] { StoredSettings::setString("Level", "7"); }, GameSettings::curLevel, 1},
-        {"NumLevelsStart", [] { StoredSettings::setInt("NumLevelsStart", -5); }, GameSettings::numLevelsStart, 0},
+        {"NumLevelsStart", [] { StoredSettings::setInt("NumLevelsStart", -5); }, GameSettings::numLevelsStart,
+         0},
         {"x_NumMoney", [] { StoredSettings::setInt("x_NumMoney", -3); }, GameSettings::Money, 0},
         {"NumKeys", [] { StoredSettings::setFloat("NumKeys", 2.5f); }, GameSettings::NumKeys, 0},
     };

@@ -180,7 +180,7 @@ TEST_F(GameMapTest, OnlyAReleaseOverAPlayableFightHexIsAClickAndOnlyWhenNothingE
     EXPECT_FALSE(a1->isClickAnim);
     rt.seconds(0.45f);
     EXPECT_FALSE(a2->isClickAnim);
-    EXPECT_TRUE(GameMapsManager::IsClosing());
+    EXPECT_TRUE(GameMapsManager::IsMapClosing());
 
     // While closing.
     rt.tap(at1);
@@ -378,7 +378,7 @@ TEST_F(GameMapTest, ClosingHidesAndUnloadsTheMapAndShowsTheLevelAgain) {
     rt.seconds(0.4f);
     GameMapsManager::Close();
     GameMapsManager::Close();
-    EXPECT_TRUE(GameMapsManager::IsClosing());
+    EXPECT_TRUE(GameMapsManager::IsMapClosing());
     // The second close never reached the overlay.
     EXPECT_FALSE(rt.log().contains("Already Fading"));
     // Nothing more happens until the overlay has covered the screen (0.4 s).
@@ -405,9 +405,9 @@ TEST_F(GameMapTest, ACloseDuringAnotherScreenChangeClosesOnceThatEnds) {
     rt.seconds(0.4f);
     game::ScreenChangeOverlay::FadeInOut([] {}, Color::black(), nullptr);
     rt.seconds(0.5f);
-    ASSERT_TRUE(game::ScreenChangeOverlay::IsAcive);
+    ASSERT_TRUE(game::ScreenChangeOverlay::IsActive);
     GameMapsManager::Close();
-    EXPECT_TRUE(GameMapsManager::IsClosing());
+    EXPECT_TRUE(GameMapsManager::IsMapClosing());
     ASSERT_TRUE(rt.runUntil([] { return !GameMapsManager::current; }, 2.f));
     EXPECT_FALSE(rt.log().contains("Already Fading"));
     EXPECT_FALSE(SceneManager::getSceneByBuildIndex(2).isValid());
@@ -435,7 +435,7 @@ TEST_F(GameMapTest, TheFacadesDoNothingWithoutAMap) {
     GameMapsManager::OnGameMapComplete(nullptr);
     game::MapClickTutorial::Activate();
     game::MapClickTutorial::OnFightHexClick();
-    EXPECT_FALSE(GameMapsManager::IsClosing());
+    EXPECT_FALSE(GameMapsManager::IsMapClosing());
     EXPECT_FALSE(GameMap::IsActive());
     EXPECT_EQ(GameMap::GetPendingCompleteMapHexSaveID(), "");
     // Without a map scene in the build there is nothing to wait for.

@@ -82,7 +82,7 @@ protected:
     void tapAndLeave(const MapHex* h) {
         rt.tap(screenPoint(h));
         ASSERT_EQ(GameMap::curActiveMapHexSaveID, h->saveID);
-        ASSERT_TRUE(rt.runUntil([] { return GameMapsManager::IsClosing(); }, 0.5f));
+        ASSERT_TRUE(rt.runUntil([] { return GameMapsManager::IsMapClosing(); }, 0.5f));
         // The overlay runs this once it covers the screen.
         rt.runUntil([] { return !GameMapsManager::current; }, 0.5f);
         if (GameMapsManager::current) GameMapsManager::current->hideAndUnload();

@@ -81,7 +81,7 @@ TEST_F(HudTest, ButtonsShowOnlyWhilePlaying) {
 }
 
 TEST_F(HudTest, UiClicksAreTheButtonsContentWhileShown) {
-    EXPECT_FALSE(UIManager::IsUIClick());
+    EXPECT_FALSE(UIManager::IsHudClick());
     UIManager* ui = buildHud();
     rt.frames(1);
     // Each button's label, not the buttons' own rectangles.
@@ -90,12 +90,12 @@ TEST_F(HudTest, UiClicksAreTheButtonsContentWhileShown) {
 
     Input::injectPointerMove(screenstest::centerOf(ui->ingameHomeBtn.get()));
     rt.frames(1);
-    EXPECT_FALSE(UIManager::IsUIClick());
+    EXPECT_FALSE(UIManager::IsHudClick());
     ui->onGameStarted();
-    EXPECT_TRUE(UIManager::IsUIClick());
+    EXPECT_TRUE(UIManager::IsHudClick());
     Input::injectPointerMove({540, 200});
     rt.frames(1);
-    EXPECT_FALSE(UIManager::IsUIClick());
+    EXPECT_FALSE(UIManager::IsHudClick());
 }
 
 TEST_F(HudTest, ARestartButtonOffInTheSceneStaysOffAndOutOfTheHitList) {
@@ -145,12 +145,12 @@ TEST_F(HudTest, HomeCoversTheScreenReloadsTheGameSceneAndUncovers) {
     // Guarded while a scene fade runs.
     game::FadeEffectSceneLoad::areWeFading = true;
     ui->onIngameHomeClick();
-    EXPECT_FALSE(game::ScreenChangeOverlay::IsAcive);
+    EXPECT_FALSE(game::ScreenChangeOverlay::IsActive);
     EXPECT_TRUE(shown(ui->ingameHomeBtn));
     game::FadeEffectSceneLoad::DoneFading();
 
     screenstest::tap(rt, ui->ingameHomeBtn.get());
-    ASSERT_TRUE(game::ScreenChangeOverlay::IsAcive);
+    ASSERT_TRUE(game::ScreenChangeOverlay::IsActive);
     EXPECT_FALSE(shown(ui->ingameHomeBtn));
     EXPECT_FALSE(shown(ui->ingameRestartBtn));
     // A second press while the overlay covers the screen is ignored, not refused.
@@ -158,7 +158,7 @@ TEST_F(HudTest, HomeCoversTheScreenReloadsTheGameSceneAndUncovers) {
     EXPECT_FALSE(rt.log().contains("Already Fading"));
 
     Ref<UIManager> first(ui);
-    ASSERT_TRUE(rt.runUntil([] { return !game::ScreenChangeOverlay::IsAcive; }, 3.f));
+    ASSERT_TRUE(rt.runUntil([] { return !game::ScreenChangeOverlay::IsActive; }, 3.f));
     EXPECT_EQ(builds, 2);
     EXPECT_FALSE(first);
     ASSERT_TRUE(UIManager::current);

@@ -313,7 +313,7 @@ TEST_F(OverlayTest, FadeInCallsItsTaskOneFrameAfterFullCoverAndRefusesASecond) {
             taskFrame = Time::frameCount();
         },
         nullptr);
-    ASSERT_TRUE(ScreenChangeOverlay::IsAcive);
+    ASSERT_TRUE(ScreenChangeOverlay::IsActive);
     Ref<GameObject> overlay = GameObject::find("ScreenChangeOverlay");
     ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->scene(), SceneManager::persistentScene());
@@ -333,7 +333,7 @@ TEST_F(OverlayTest, FadeInCallsItsTaskOneFrameAfterFullCoverAndRefusesASecond) {
     // Covered: the overlay stays, the transition is still under way.
     rt.frames(5);
     EXPECT_TRUE(overlay);
-    EXPECT_TRUE(ScreenChangeOverlay::IsAcive);
+    EXPECT_TRUE(ScreenChangeOverlay::IsActive);
     ScreenChangeOverlay::FadeIn([&] { ++refusedTasks; }, nullptr);
     EXPECT_TRUE(rt.log().contains("Already Fading"));
     rt.seconds(1.f);
@@ -352,10 +352,10 @@ TEST_F(OverlayTest, FadeOutCallsItsHandlerOnceAfterTheTransitionHasEnded) {
     bool wasActiveInHandler = true;
     ScreenChangeOverlay::FadeOut([&] {
         ++handled;
-        wasActiveInHandler = ScreenChangeOverlay::IsAcive;
+        wasActiveInHandler = ScreenChangeOverlay::IsActive;
     });
     EXPECT_FALSE(ScreenChangeOverlay::curFader);
-    EXPECT_TRUE(ScreenChangeOverlay::IsAcive);
+    EXPECT_TRUE(ScreenChangeOverlay::IsActive);
     ASSERT_TRUE(rt.runUntil([&] { return handled > 0; }, 1.f));
     EXPECT_FALSE(wasActiveInHandler);
     rt.frames(1);
@@ -369,7 +369,7 @@ TEST_F(OverlayTest, AHandlerThatStartsANewTransitionKeepsItGuarded) {
     ScreenChangeOverlay::FadeInOut([] {}, Color::black(),
                                    [&] { ScreenChangeOverlay::FadeIn([&] { ++secondTasks; }, nullptr); });
     ASSERT_TRUE(rt.runUntil([&] { return secondTasks > 0; }, 3.f));
-    EXPECT_TRUE(ScreenChangeOverlay::IsAcive);
+    EXPECT_TRUE(ScreenChangeOverlay::IsActive);
     ScreenChangeOverlay::FadeIn([] {}, nullptr);
     EXPECT_TRUE(rt.log().contains("Already Fading"));
 }
@@ -394,7 +394,7 @@ TEST_F(OverlayTest, OverlaysFromTemplatesAndTheTaskSurviveASceneLoad) {
     EXPECT_FALSE(GameObject::find("ScreenChangeOverlay"));
     ASSERT_TRUE(rt.runUntil([&] { return ended == 1; }, 2.f));
     EXPECT_EQ(gameBuilds, 1);
-    EXPECT_FALSE(ScreenChangeOverlay::IsAcive);
+    EXPECT_FALSE(ScreenChangeOverlay::IsActive);
 
     ScreenChangeOverlay::FadeIn([] {}, Color::black(), withoutCanvas, 0.4f);
     GameObject* panel = GameObject::find("ScreenChangeOverlay");

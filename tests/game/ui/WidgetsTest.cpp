@@ -179,7 +179,7 @@ TEST_P(MobileTopOffsetTest, MovesListedChildrenAndExtrasOnceOnNarrowCanvases) {
     for (int i = 0; i < 4; ++i) before[i] = tracked[i]->transform()->position().y;
 
     auto* offset = holder->addComponent<game::MobileTopOffsetUI>();
-    offset->offsetObjectChildsNames = "Top,  Coins ";
+    offset->offsetObjectChildNames = "Top,  Coins ";
     offset->addonOffsetObjects = {listed, elsewhere};
     rt.frames(1);
 

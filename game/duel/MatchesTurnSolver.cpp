@@ -1,4 +1,4 @@
-#include "game/duel/MathesTurnSolver.h"
+#include "game/duel/MatchesTurnSolver.h"
 
 #include <utility>
 
@@ -30,7 +30,7 @@ void moveAway(engine::GameObject* go, const engine::Vec3& offset, float delay) {
 
 }  // namespace
 
-void MathesTurnSolver::awake() {
+void MatchesTurnSolver::awake() {
     if (longMatch) longMatchTrigger = longMatch->getComponentInChildren<engine::Collider>();
     if (shortMatch) shortMatchTrigger = shortMatch->getComponentInChildren<engine::Collider>();
     if (longMatch && shortMatch && engine::Random::value() > 0.5f) {
@@ -42,7 +42,7 @@ void MathesTurnSolver::awake() {
     }
 }
 
-void MathesTurnSolver::update() {
+void MatchesTurnSolver::update() {
     if (matchSelected || !engine::Input::pointerDown()) return;
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
@@ -55,7 +55,7 @@ void MathesTurnSolver::update() {
     }
 }
 
-void MathesTurnSolver::onMatchSelected(bool isLong) {
+void MatchesTurnSolver::onMatchSelected(bool isLong) {
     if (matchSelected) return;
     matchSelected = true;
     isLongSelectedMatch = isLong;
@@ -94,7 +94,7 @@ void MathesTurnSolver::onMatchSelected(bool isLong) {
     if (left) moveAway(left, {50.f, 0.f, 0.f}, 2.25f);
 }
 
-void MathesTurnSolver::remapRefs(engine::RefRemap& map) {
+void MatchesTurnSolver::remapRefs(engine::RefRemap& map) {
     map(longMatch);
     map(shortMatch);
     map(longMatchTrigger);

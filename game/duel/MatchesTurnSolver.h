@@ -1,4 +1,4 @@
-// MathesTurnSolver: the simpler draw: pick one of two matches, which then leave the screen.
+// MatchesTurnSolver: the simpler draw: pick one of two matches, which then leave the screen.
 // The pick is recorded only; the level flow takes the first mover from the level data.
 #pragma once
 
@@ -10,7 +10,7 @@ class Collider;
 
 namespace game {
 
-class MathesTurnSolver : public engine::Cloneable<MathesTurnSolver> {
+class MatchesTurnSolver : public engine::Cloneable<MatchesTurnSolver> {
 public:
     // Authored.
     engine::Ref<engine::GameObject> longMatch;
