@@ -276,7 +276,9 @@ engine::Behaviour* AutoplayBot::settledResultWindow() const {
 }
 
 bool AutoplayBot::isAwaitingLastShot() const {
-    if (!screenshot || shotPhases.count(int(Phase::Result))) return false;
+    if (!screenshot) return false;
+    // A shot is written when the next frame renders: the run goes on until it has.
+    if (shotPhases.count(int(Phase::Result))) return engine::Time::frameCount() < lastShotFrame + 2;
     return engine::Time::unscaledTime() - lastReportedAt < kLastShotTimeout;
 }
 
@@ -299,6 +301,7 @@ void AutoplayBot::tap(engine::Vec2 screenPoint) {
 void AutoplayBot::shoot(Phase phase) {
     if (!screenshot || shotPhases.count(int(phase))) return;
     shotPhases.insert(int(phase));
+    lastShotFrame = engine::Time::frameCount();
     static const char* names[] = {"map", "coin", "dealing", "pick", "fight", "result"};
     char file[64];
     // The fight and the result belong to the level just played; the rest to the one coming.

@@ -83,6 +83,8 @@ private:
     float fightSeenAt = 0.f;
     float mapStillSince = -1.f;
     float lastReportedAt = 0.f;
+    // The frame of the last screenshot request.
+    int64_t lastShotFrame = 0;
     // The solver of the table it was made for (by instance id), kept for the level's picks.
     std::unique_ptr<game::DuelSolver> solver;
     uint64_t solverTable = 0;

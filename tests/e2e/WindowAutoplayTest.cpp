@@ -26,12 +26,23 @@ TEST(WindowAutoplayTest, TheBotPlaysInTheWindowAndEveryPhaseIsOnScreen) {
     if (r.err.find("cannot open a window") != std::string::npos) GTEST_SKIP() << r.err;
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("played 2 levels"), std::string::npos) << r.out;
+    // The last level's result too, written before the program ends.
     for (const char* phase : {"level001_dealing", "level001_pick", "level001_fight", "level001_result",
-                              "level002_map", "level002_coin"}) {
+                              "level002_map", "level002_coin", "level002_result"}) {
         fs::path file = shots / (std::string(phase) + ".png");
         backendtest::PngImage png = backendtest::PngImage::load(file);
         ASSERT_GT(png.width, 0) << file;
         EXPECT_GT(png.distinctColors(), 40) << file;
+    }
+    // The result window is shot once it has faded in: its paper is opaque near the panel's
+    // top-left corner (the panel is 880 x 940 reference units, 60 above the middle, at a quarter
+    // of the reference size).
+    for (const char* phase : {"level001_result", "level002_result"}) {
+        backendtest::PngImage png = backendtest::PngImage::load(shots / (std::string(phase) + ".png"));
+        ASSERT_GT(png.width, 0);
+        backendtest::Rgba paper = png.atScreen(35.f, 355.f);
+        EXPECT_TRUE(paper.near(0xfb / 255.f, 0xf8 / 255.f, 0xf1 / 255.f, 12))
+            << phase << ": " << paper.r << ", " << paper.g << ", " << paper.b;
     }
 }
 

@@ -14,10 +14,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OutlineHighlight.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/RectTransform.h"
 #include "game/common/RectTransformExtensions.h"
 #include "game/content/GameContent.h"
 #include "game/content/MapContent.h"
+#include "game/level/GameSettings.h"
 #include "game/map/GameMap.h"
 #include "game/map/MapClickTutorial.h"
 #include "game/map/MapHex.h"
@@ -165,6 +167,44 @@ TEST_F(MapContentTest, TheMapSceneWritesItsHintOnItsPlaque) {
     rt.frames(2);
     ASSERT_EQ(GameObject::findObjectsOfType<game::MapClickTutorial>(true).size(), 1u);
     EXPECT_EQ(screenstest::labelsOffTheirPlaque(), std::vector<std::string>{});
+    SceneManager::clearRegisteredScenes();
+}
+
+// The open map says which level its playable hexes start, and a tap on a hex that cannot be
+// played yet shakes it instead of doing nothing.
+TEST_F(MapContentTest, PlayableHexesShowTheirLevelAndALockedHexShakesWhenTapped) {
+    game::GameSettings::setCurLevel(7);
+    ContentErrors errors;
+    std::vector<Ref<GameObject>> templates;
+    for (const MapRecord& def : shippedMaps(errors)) templates.emplace_back(maptest::buildTemplate(def));
+    SceneManager::registerScene(2, "map", "scenes/map",
+                                [&](SceneBuild& b) { MapContent::buildMapScene(b, templates); });
+    SceneManager::loadScene(2);
+    rt.seconds(0.6f);
+    game::GameMap* map = game::GameMap::current.get();
+    ASSERT_TRUE(map);
+    game::MapHex* locked = nullptr;
+    int labelled = 0;
+    for (const auto& hex : map->mapHexes) {
+        if (!hex->isFightHex) continue;
+        auto* label = hex->unlockedState->transform()->find("LevelTF");
+        ASSERT_TRUE(label) << hex->saveID;
+        EXPECT_EQ(label->gameObject()->getComponent<engine::TextMesh>()->text(), "7") << hex->saveID;
+        ++labelled;
+        if (hex->isLocked && hex->isAvailable && !locked) locked = hex.get();
+    }
+    EXPECT_GT(labelled, 0);
+    ASSERT_TRUE(locked) << "the first area shows a locked fight hex";
+    Camera* cam = nullptr;
+    for (Camera* c : Camera::allCameras()) cam = cam ? cam : c;
+    ASSERT_TRUE(cam);
+    const Vec3 rest = locked->transform()->position();
+    rt.tap(Vec2(cam->worldToScreenPoint(rest + Vec3(0.f, 0.1f, 0.f))));
+    rt.frames(3);
+    EXPECT_GT(glm::length(locked->transform()->position() - rest), 1e-3f) << "the hex shakes";
+    EXPECT_TRUE(locked->isLocked);
+    rt.seconds(0.6f);
+    EXPECT_LT(glm::length(locked->transform()->position() - rest), 1e-4f) << "and settles where it was";
     SceneManager::clearRegisteredScenes();
 }
 

@@ -126,6 +126,20 @@ TEST_F(ScreensContentTest, TheGameScreensAreFoundWhereTheirComponentsLookAndFitT
     };
     EXPECT_EQ(labelOf(restartOf(WinScreen::current.get())), "Next level");
     EXPECT_EQ(labelOf(restartOf(FailScreen::current.get())), "Try again");
+    // The level being played on the HUD; the win window, opened after the counter moved on,
+    // names the level just won.
+    auto levelText = [](const Component* c) {
+        return c->transform()->find("LevelInfo")->find("LevelTF")->gameObject()->getComponent<Text>()->text();
+    };
+    EXPECT_EQ(levelText(hud), "Level 1");
+    GameSettings::setCurLevel(5);
+    WinScreen::Activate(false, nullptr);
+    FailScreen::Activate(false, nullptr);
+    rt.frames(1);
+    EXPECT_EQ(levelText(WinScreen::current->transform()->find("Panel")), "Level 4");
+    EXPECT_EQ(levelText(FailScreen::current->transform()->find("Panel")), "Level 5");
+    WinScreen::Close(false);
+    FailScreen::Close(false);
 
     // Every label is written on its plaque, in every screen, shown or not.
     EXPECT_EQ(screenstest::labelsOffTheirPlaque(), std::vector<std::string>{});
