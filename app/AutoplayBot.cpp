@@ -147,9 +147,9 @@ bool AutoplayBot::act() {
         return false;
     // The consent popup of a first start comes before anything else.
     if (game::GDPRPopUp::IsActive()) {
-        engine::Vec2 point;
-        if (!buttonPoint(game::GDPRPopUp::current->acceptBtn.get(), point)) return false;
-        tap(point);
+        auto point = ScreenProbe::consentAccept();
+        if (!point) return false;
+        tap(*point);
         return true;
     }
     if (game::GameMapsManager::current && !game::GameMapsManager::isLoadingMap) return tapMapHex();

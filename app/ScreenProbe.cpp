@@ -11,6 +11,7 @@
 #include "game/duel/CardPlayer.h"
 #include "game/duel/CardsMode.h"
 #include "game/duel/CoinFlipMoveDraw.h"
+#include "game/ui/GDPRPopUp.h"
 
 namespace app {
 
@@ -21,6 +22,11 @@ std::optional<engine::Vec2> ScreenProbe::buttonPoint(const engine::Button* butto
     auto* rect = button->gameObject()->getComponent<engine::RectTransform>();
     if (!rect) return std::nullopt;
     return game::RectTransformExtensions::getWorldRect(rect).center();
+}
+
+std::optional<engine::Vec2> ScreenProbe::consentAccept() {
+    if (!game::GDPRPopUp::IsActive() || !game::GDPRPopUp::current) return std::nullopt;
+    return buttonPoint(game::GDPRPopUp::current->acceptBtn.get());
 }
 
 std::optional<engine::Vec2> ScreenProbe::coinCall() {

@@ -1,5 +1,5 @@
-// ScreenProbe: what a person could tap right now, found the way they would see it: the coin
-// call and the cards free to pick while it is the player's move. The bot taps them; the
+// ScreenProbe: what a person could tap right now, found the way they would see it: the consent
+// popup's accept button, the coin call and the cards free to pick while it is the player's move. The bot taps them; the
 // browser page reports them to the scripts that test it.
 #pragma once
 
@@ -23,6 +23,8 @@ public:
     // The centre of a UI element on screen (pixels, origin bottom-left), when it is shown and
     // can be pressed.
     static std::optional<engine::Vec2> buttonPoint(const engine::Button* button);
+    // The accept button of the consent popup of a first start, while it is shown.
+    static std::optional<engine::Vec2> consentAccept();
     // The heads call of the coin flip, while it waits for one.
     static std::optional<engine::Vec2> coinCall();
     // The cards of the current deal the player may take now; empty unless it is the player's

@@ -24,6 +24,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/StoredSettings.h"
 #include "game/common/SceneObjectHelper.h"
@@ -37,8 +38,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr const char* kDataDir = "/data";
 // Wall time the bot's frames may take per animation frame before one of them is drawn: the
-// page shows the run at about 5 frames a second and spends its time on the game.
-constexpr double kAutoplayBudgetMs = 200.0;
+// page shows the run at a few frames a second and spends its time on the game (a drawn frame
+// costs a software renderer as much as hundreds of undrawn ones).
+constexpr double kAutoplayBudgetMs = 400.0;
 
 struct WebRun {
     app::ProgramOptions options;
@@ -89,6 +91,8 @@ bool start() {
         return false;
     }
     engine::web::WindowConfig wc;
+    // The bot's fast run is drawn a few times a second, without the cost of multisampling.
+    wc.isAntialiased = r.options.autoplayLevels == 0;
     if (r.isScreenFixed) {
         wc.fixedWidth = r.options.screenWidth;
         wc.fixedHeight = r.options.screenHeight;
@@ -161,13 +165,14 @@ void describeFelt(nlohmann::ordered_json& out) {
     }
 }
 
-// Where the coin call, the cards free to pick and the table are, in screen pixels from the
-// bottom-left.
+// Where the consent popup's button, the coin call, the cards free to pick and the table are,
+// in screen pixels from the bottom-left.
 std::string probe() {
     nlohmann::ordered_json out;
     if (!engine::Runtime::exists()) return "{}";
     out["scene"] = engine::SceneManager::activeScene().buildIndex();
     out["screen"] = {engine::Screen::width(), engine::Screen::height()};
+    if (auto accept = app::ScreenProbe::consentAccept()) out["consent"] = {accept->x, accept->y};
     if (auto coin = app::ScreenProbe::coinCall()) out["coin"] = {coin->x, coin->y};
     out["cards"] = nlohmann::ordered_json::array();
     for (game::Card* card : app::ScreenProbe::pickableCards())

@@ -5,9 +5,10 @@
 // body (absent, kinematic or dynamic), its pose and its velocity; the bare peer sets exactly that
 // and steps. Both run alternately in one binary, so load on the machine weighs on both alike.
 //
-// Arg 1: the game's armies (2 x 200 soldiers). Arg 10: a bench-only army of 500-slot formations
-// (2 x 2,000 soldiers, all shown). Counters: microseconds per game frame and per bare step, their
-// ratio, nanoseconds per soldier and frame, its growth from Arg 1 to Arg 10, and heap allocations
+// Arg 1: the game's armies (2 x 200 soldiers). Args 10 and 20: bench-only armies of 500- and
+// 1,000-slot formations with the game's soldier scale and gaps in lines of 25 (2 x 2,000 and
+// 2 x 4,000 soldiers, all shown). Counters: microseconds per game frame and per bare step, their
+// ratio, the slowest frame, nanoseconds per soldier and frame, its growth from Arg 1, and heap allocations
 // per frame (counting allocator): in all; over the steady fight frames (from the fifth frame on,
 // while both sides still stand), with the share of them that allocate nothing; and in all from the
 // frame that decides the fight on, where the level's end is reported once.
@@ -61,9 +62,16 @@ constexpr int kStartUpFrames = 5;
 constexpr int kAfterFrames = 30;
 constexpr int kMaxFrames = 60 * 25;
 
+// The game's formations, or bench-only ones of `scale` times as many slots with the game's soldier
+// scale and gaps, in lines of 25.
 std::vector<ArmyContent::FormationLayout> formationsFor(int scale) {
-    if (scale == 1) return ArmyContent::gameFormations();
-    return {{500, 10, 1.2f, 1.3f}, {500, 10, 1.7f, 1.9f}, {500, 12, 2.3f, 2.5f}, {500, 15, 3.f, 3.2f}};
+    std::vector<ArmyContent::FormationLayout> formations = ArmyContent::gameFormations();
+    if (scale == 1) return formations;
+    for (ArmyContent::FormationLayout& f : formations) {
+        f.numCharacters *= scale;
+        f.numLines = f.numCharacters / 25;
+    }
+    return formations;
 }
 
 enum class Kind : uint8_t { Absent, Kinematic, Dynamic };
@@ -143,7 +151,7 @@ public:
         // The game's pools, grown with the armies for the bench-only size.
         // The game makes it after its first scene load; this runtime loads no scene.
         game::IdleCharactersAnim::CreateOnStartup();
-        ArmyContent::buildFightObjects(ArmyContent::kKillEffectPool * (scale == 1 ? 1 : 4));
+        ArmyContent::buildFightObjects(ArmyContent::kKillEffectPool * (scale == 1 ? 1 : scale / 2));
         engine::GameObject* cam = engine::GameObject::create("Main Camera");
         cam->setTag("MainCamera");
         cam->transform()->setPosition({0.f, 60.f, -80.f});
@@ -218,11 +226,39 @@ btVector3 bt(const Vec3& v) {
     return {v.x, v.y, v.z};
 }
 
+// What PhysicsWorld sets up besides Bullet's defaults: static and kinematic pairs never listed,
+// and only dynamic bodies handed to the solver (the bodies contacts name are set up on demand).
+struct BarePairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        return !(static_cast<const btCollisionObject*>(a->m_clientObject)->isStaticOrKinematicObject() &&
+                 static_cast<const btCollisionObject*>(b->m_clientObject)->isStaticOrKinematicObject());
+    }
+};
+struct BareSolver : btSequentialImpulseConstraintSolver {
+    btAlignedObjectArray<btCollisionObject*> moving;
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                        const btContactSolverInfo& info, btIDebugDraw* drawer, btDispatcher* dispatcher) override {
+        moving.resize(0);
+        for (int i = 0; i < numBodies; ++i)
+            if (!bodies[i]->isStaticOrKinematicObject()) moving.push_back(bodies[i]);
+        return btSequentialImpulseConstraintSolver::solveGroup(moving.size() ? &moving[0] : nullptr, moving.size(),
+                                                               manifolds, numManifolds, constraints,
+                                                               numConstraints, info, drawer, dispatcher);
+    }
+};
+
 // The recorded bodies in a plain Bullet world with the settings PhysicsWorld uses. Like the
-// engine, it shares one shape per soldier size and keeps the bodies side by side in memory.
+// engine, it shares one shape per soldier size, keeps the bodies side by side in memory, puts a
+// body at its pose before it enters the broadphase, and lets kinematic bodies that did not move
+// sleep. It does nothing else: no transforms, no contact events.
 class BareFight {
 public:
     explicit BareFight(const Recording& r) : rec(r) {
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
         world.setForceUpdateAllAabbs(false);
         world.getSimulationIslandManager()->setSplitIslands(false);
@@ -238,6 +274,7 @@ public:
             bodies.push_back(b);
         }
         kinds.assign(size_t(rec.soldiers), Kind::Absent);
+        moved.assign(size_t(rec.soldiers), false);
     }
     ~BareFight() {
         reset();
@@ -251,6 +288,7 @@ public:
         for (size_t i = 0; i < bodies.size(); ++i)
             if (kinds[i] != Kind::Absent) world.removeRigidBody(bodies[i]);
         kinds.assign(bodies.size(), Kind::Absent);
+        moved.assign(bodies.size(), false);
     }
 
     void step(int s) {
@@ -258,17 +296,42 @@ public:
         for (size_t i = 0; i < bodies.size(); ++i) {
             const BodyState& st = states[i];
             btRigidBody* b = bodies[i];
-            if (st.kind != kinds[i]) enter(i, st.kind);
-            if (st.kind == Kind::Absent) continue;
+            if (st.kind == Kind::Absent) {
+                if (kinds[i] != Kind::Absent) enter(i, Kind::Absent);
+                continue;
+            }
             btTransform t(btQuaternion::getIdentity(), bt(st.center));
-            b->setWorldTransform(t);
-            if (st.kind == Kind::Dynamic) {
+            if (st.kind != kinds[i]) {
+                b->setWorldTransform(t);
                 b->setInterpolationWorldTransform(t);
+                enter(i, st.kind);
+                moved[i] = true;
+            } else if (st.kind == Kind::Kinematic) {
+                if (t.getOrigin() == b->getWorldTransform().getOrigin()) continue;
+                b->setWorldTransform(t);
+                if (!b->isActive()) b->forceActivationState(ACTIVE_TAG);
+                world.updateSingleAabb(b);
+                moved[i] = true;
+            } else {
+                b->setWorldTransform(t);
+                b->setInterpolationWorldTransform(t);
+            }
+            if (st.kind == Kind::Dynamic) {
                 b->setLinearVelocity(bt(st.velocity));
                 b->activate();
             }
         }
         world.stepSimulation(kStep, 0, kStep);
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            if (kinds[i] != Kind::Kinematic) continue;
+            btRigidBody* b = bodies[i];
+            if (moved[i]) {
+                moved[i] = false;
+                if (!b->isActive()) b->forceActivationState(ACTIVE_TAG);
+            } else if (b->isActive()) {
+                b->forceActivationState(ISLAND_SLEEPING);
+            }
+        }
     }
 
 private:
@@ -281,7 +344,7 @@ private:
             b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             b->setMassProps(0.f, btVector3(0, 0, 0));
             world.addRigidBody(b);
-            b->forceActivationState(DISABLE_DEACTIVATION);
+            b->forceActivationState(ACTIVE_TAG);
         } else {
             b->setCollisionFlags(b->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
             btVector3 inertia(0, 0, 0);
@@ -309,9 +372,11 @@ private:
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    BarePairFilter pairFilter;
+    BareSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<std::unique_ptr<btCapsuleShape>> shapes;
+    std::vector<bool> moved;
     std::vector<btCapsuleShape*> shapeOf;
     btRigidBody* storage = nullptr;
     std::vector<btRigidBody*> bodies;
@@ -346,8 +411,11 @@ void BM_FightFrame(benchmark::State& state) {
     int64_t endAllocations = 0;
     int soldiers = 0;
     bool isRepeatable = true;
+    // The slowest frame of a fight, from the fight least disturbed by the machine's other load.
+    double maxFrame = std::numeric_limits<double>::max();
     for (auto _ : state) {
         double g = 0;
+        double slowest = 0;
         {
             FightScene scene(scale, nullptr);
             soldiers = scene.soldierCount();
@@ -357,7 +425,9 @@ void BM_FightFrame(benchmark::State& state) {
                 scene.frame();
                 auto t1 = Clock::now();
                 int64_t n = bench::allocationCount() - a0;
-                g += std::chrono::duration<double>(t1 - t0).count();
+                double spent = std::chrono::duration<double>(t1 - t0).count();
+                g += spent;
+                slowest = std::max(slowest, spent);
                 allocations += n;
                 maxAllocations = std::max(maxAllocations, n);
                 if (scene.isDecided()) {
@@ -370,6 +440,7 @@ void BM_FightFrame(benchmark::State& state) {
             }
             isRepeatable = isRepeatable && scene.deadCount() == recordedDead;
         }
+        maxFrame = std::min(maxFrame, slowest);
         bare.reset();
         auto b0 = Clock::now();
         for (int s = 0; s < recording.steps; ++s) bare.step(s);
@@ -387,6 +458,7 @@ void BM_FightFrame(benchmark::State& state) {
     state.counters["effect_copies"] = effectCopies;
     state.counters["repeatable"] = isRepeatable ? 1 : 0;
     state.counters["game_frame_us"] = gameFrame * 1e6;
+    state.counters["max_frame_ms"] = maxFrame * 1e3;
     state.counters["bare_step_us"] = bareSeconds / iterations / recording.steps * 1e6;
     state.counters["ratio"] = (gameSeconds / frames) / (bareSeconds / recording.steps);
     state.counters["game_per_soldier_ns"] = perSoldier;
@@ -417,7 +489,7 @@ void BM_IdleFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_IdleFrame)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FightFrame)->Arg(1)->Arg(10)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FightFrame)->Arg(1)->Arg(10)->Arg(20)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,17 +1,19 @@
 // The level flow's costs: reading the themes and level objects at start-up, one reload of
-// the game scene (progress objects, environment, flow objects, the level object and its
-// theme), and the card-click hint's scan of a full deal.
+// the whole game scene with the map opening over it, and the card-click hint's scan of a full
+// deal.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "game/content/AssetLibrary.h"
 #include "game/content/GameContent.h"
+#include "game/content/GameScenes.h"
 #include "game/content/LevelFlowContent.h"
 #include "game/duel/BaseCardsPlayer.h"
 #include "game/duel/Card.h"
@@ -40,34 +42,36 @@ void BM_ParseThemesAndLevelObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseThemesAndLevelObjects)->Unit(benchmark::kMicrosecond);
 
-// A reload of the game scene as the scene fade does it, with the shipped themes and level objects.
+// A reload of the game scene as the win screen's button does it, with the shipped content and
+// every scene the game registers: the whole game scene is built, its level set up, and the world
+// map opened over it (from level 2 on), until the map has loaded. Counters: frames per reload and
+// error lines per reload (0: no error path runs).
 void BM_GameSceneReload(benchmark::State& state) {
     engine::RuntimeConfig cfg;
     engine::Runtime& rt = engine::Runtime::boot(cfg);
+    engine::Log::setStderrEnabled(false);
     game::ContentErrors errors;
-    game::GameContent content;
-    content.config.clearSaves = false;
-    game::LevelFlowContent::loadThemes(game::GameContent::defaultAssetsDir(), content, errors);
-    game::LevelFlowContent::loadLevelObjects(game::GameContent::defaultAssetsDir(), content, errors);
-    game::GameContent::set(std::move(content));
+    game::GameContent::set(game::GameContent::load(game::GameContent::defaultAssetsDir(), errors));
     game::AssetLibrary::build(game::GameContent::get());
-    engine::SceneManager::registerScene(1, "game", "scenes/game", [](engine::SceneBuild& b) {
-        b.step([] {
-            game::LevelFlowContent::buildProgressObjects(game::GameContent::get(), game::AssetLibrary::get());
-        });
-        b.step([] { game::LevelFlowContent::buildEnvironment(); });
-        b.step([] {
-            game::LevelFlowContent::buildFlowObjects(game::GameContent::get());
-        });
-    });
-    int level = 1;
+    game::GameScenes::registerAll();
+    engine::LogCapture log;
+    int level = 2;
+    int64_t frames = 0;
     for (auto _ : state) {
         game::GameSettings::setCurLevel(level++);
-        engine::SceneManager::loadScene(1);
-        rt.frame();
-        rt.frame();
+        engine::SceneManager::loadScene(game::GameScenes::kGame);
+        // The load happens at the end of the frame; the map opens in the frames after it.
+        for (int f = 0; f < 60; ++f) {
+            rt.frame();
+            ++frames;
+            if (f > 0 && engine::SceneManager::sceneCount() > 1 && engine::SceneManager::sceneAt(1).isLoaded())
+                break;
+        }
     }
-    state.counters["props_per_level"] = double(game::GameContent::get().levelObjects.front().props.size());
+    state.counters["frames_per_reload"] = double(frames) / double(state.iterations());
+    state.counters["errors_per_reload"] =
+        double(log.count(engine::LogLevel::Error)) / double(state.iterations());
+    state.counters["scenes_loaded"] = engine::SceneManager::sceneCount();
     engine::Runtime::shutdown(false);
     engine::ProcessState::reset();
 }

@@ -28,11 +28,14 @@ int main(int argc, char** argv) {
     int frames = 100;
     std::string screenshot;
     int msaa = engine::sdl::WindowConfig{}.msaaSamples;
+    // --msaa asks for exactly that many samples, on a software renderer too.
+    bool isMsaaForced = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) {
             frames = std::max(1, std::atoi(argv[++i]));
         } else if (!std::strcmp(argv[i], "--msaa") && i + 1 < argc) {
             msaa = std::max(0, std::atoi(argv[++i]));
+            isMsaaForced = true;
         } else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) {
             screenshot = argv[++i];
         }
@@ -51,6 +54,7 @@ int main(int argc, char** argv) {
     windowConfig.title = "Tallyfront render benchmark";
     windowConfig.isVsync = false;
     windowConfig.msaaSamples = msaa;
+    if (isMsaaForced) windowConfig.softwareMsaaSamples = msaa;
     std::string why;
     engine::sdl::Window* window = display.openWindow(windowConfig, &why);
     if (!window) {
@@ -95,8 +99,8 @@ int main(int argc, char** argv) {
 
     std::printf("render_window_bench: %dx%d drawable, %s\n", window->drawableWidth(),
                 window->drawableHeight(), window->glDescription().c_str());
-    std::printf("  scene: %d soldiers, %d cards, HUD; %d frames each; %dx MSAA asked\n", scene.soldierCount,
-                scene.cardCount, frames, msaa);
+    std::printf("  scene: %d soldiers, %d cards, HUD; %d frames each; %dx MSAA\n", scene.soldierCount,
+                scene.cardCount, frames, window->msaaSamples());
     std::printf("  engine frame      %8.3f ms  (%lld draw calls, %lld instances, %lld triangles per frame)\n",
                 engineMs, static_cast<long long>(drawCalls / frames),
                 static_cast<long long>(instances / frames), static_cast<long long>(triangles / frames));

@@ -23,3 +23,19 @@ add_custom_command(OUTPUT ${TALLYFRONT_WEB_OUT}/index.html
 add_custom_target(tallyfront_page ALL DEPENDS ${TALLYFRONT_WEB_OUT}/index.html)
 # Debian's emscripten finds its node-acorn module only through NODE_PATH.
 set_property(TARGET tallyfront PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+
+# The drawing benchmark's page in build/web-bench: the desktop's render_window_bench scene in the
+# browser (tests/web/measure-render.mjs runs it). Not part of the game's page.
+set(TALLYFRONT_WEB_BENCH_OUT "${PROJECT_SOURCE_DIR}/build/web-bench")
+add_executable(render_page_bench ${PROJECT_SOURCE_DIR}/bench/web/render_page_bench.cpp
+  ${PROJECT_SOURCE_DIR}/tests/engine/backend/DemoScene.cpp)
+target_link_libraries(render_page_bench PRIVATE engine_web)
+target_include_directories(render_page_bench PRIVATE ${PROJECT_SOURCE_DIR})
+tallyfront_warnings(render_page_bench)
+set_target_properties(render_page_bench PROPERTIES SUFFIX ".js" OUTPUT_NAME tallyfront
+  RUNTIME_OUTPUT_DIRECTORY ${TALLYFRONT_WEB_BENCH_OUT} EXCLUDE_FROM_ALL ON)
+target_link_options(render_page_bench PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 "SHELL:--preload-file ${font}@${font}")
+set_property(TARGET render_page_bench PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+add_custom_command(TARGET render_page_bench POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/app/web/index.html ${TALLYFRONT_WEB_BENCH_OUT}/index.html)

@@ -126,11 +126,17 @@ void Runtime::onSceneActivated() {
 void Runtime::registerBehaviour(Behaviour* b) {
     if (!b->ticks || b->tickOrder != 0) return;
     b->tickOrder = ++nextTickOrder;
+    // Room in the lists for every behaviour there is, made while objects are being made: a
+    // crowd coming to life later does not grow them mid-game.
+    ++registeredTicks;
+    for (TickList& list : tickLists)
+        if (list.entries.capacity() < registeredTicks) list.entries.reserve(registeredTicks * 2);
 }
 
 void Runtime::unregisterBehaviour(Behaviour* b) {
     if (starting == b) starting = nullptr;
     leaveTicks(b);
+    if (b->tickOrder != 0) --registeredTicks;
     b->tickOrder = 0;
     dequeueStart(b);
 }

@@ -166,6 +166,8 @@ private:
     std::vector<ModuleEntry> modules;
     TickList tickLists[kHookCount];
     uint64_t nextTickOrder = 0;
+    // Behaviours with a tick order.
+    size_t registeredTicks = 0;
     // The hook whose list is being walked (kHookCount: none) and the walk's position in it.
     Hook passHook = kHookCount;
     size_t passCursor = 0;

@@ -342,7 +342,7 @@ void PhysicsBody::writeBack() {
 
 Vec3 PhysicsBody::objectPosition() const {
     const btTransform& t = collisionObject->getWorldTransform();
-    return fromBullet(t.getOrigin()) - fromBullet(t.getRotation()) * offset;
+    return fromBullet(t.getOrigin() - t.getBasis() * toBullet(offset));
 }
 
 Quat PhysicsBody::objectRotation() const {

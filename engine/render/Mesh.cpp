@@ -187,22 +187,24 @@ void Mesh::recalculateBounds() {
     bounds = Bounds::fromMinMax(mn, mx);
 }
 
-std::shared_ptr<Mesh> Mesh::buildPrimitive(PrimitiveType type) {
+std::shared_ptr<Mesh> Mesh::buildPrimitive(PrimitiveType type, MeshDetail detail) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = primitiveName(type);
+    if (detail == MeshDetail::Low) mesh->name += "Low";
+    const bool isLow = detail == MeshDetail::Low;
     MeshBuilder b(*mesh);
     switch (type) {
         case PrimitiveType::Cube:
             buildCube(b);
             break;
         case PrimitiveType::Sphere:
-            buildRoundedColumn(b, 0.5f, 0.f, 10, 16);
+            buildRoundedColumn(b, 0.5f, 0.f, isLow ? 4 : 10, isLow ? 8 : 16);
             break;
         case PrimitiveType::Capsule:
-            buildRoundedColumn(b, 0.5f, 0.5f, 10, 16);
+            buildRoundedColumn(b, 0.5f, 0.5f, isLow ? 4 : 10, isLow ? 8 : 16);
             break;
         case PrimitiveType::Cylinder:
-            buildCylinder(b, 0.5f, 1.f, 24);
+            buildCylinder(b, 0.5f, 1.f, isLow ? 8 : 24);
             break;
         case PrimitiveType::HexPrism:
             buildHexPrism(b);
@@ -211,18 +213,18 @@ std::shared_ptr<Mesh> Mesh::buildPrimitive(PrimitiveType type) {
             buildQuad(b);
             break;
         case PrimitiveType::Coin:
-            buildCylinder(b, 0.5f, 0.05f, 32);
+            buildCylinder(b, 0.5f, 0.05f, isLow ? 10 : 32);
             break;
     }
     mesh->recalculateBounds();
     return mesh;
 }
 
-std::shared_ptr<const Mesh> Mesh::primitive(PrimitiveType type) {
+std::shared_ptr<const Mesh> Mesh::primitive(PrimitiveType type, MeshDetail detail) {
     // Immutable shared data: nothing to reset between simulated processes.
-    static std::array<std::shared_ptr<const Mesh>, 7> cache;
-    auto& slot = cache[size_t(type)];
-    if (!slot) slot = buildPrimitive(type);
+    static std::array<std::shared_ptr<const Mesh>, 14> cache;
+    auto& slot = cache[size_t(type) * 2 + (detail == MeshDetail::Low ? 1 : 0)];
+    if (!slot) slot = buildPrimitive(type, detail);
     return slot;
 }
 

@@ -23,6 +23,9 @@
 namespace engine {
 
 enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, HexPrism, Quad, Coin };
+// How finely round primitives are divided. Low: about a quarter of the triangles, for things
+// that stand a few dozen pixels tall on the screen.
+enum class MeshDetail { High, Low };
 
 class Mesh {
 public:
@@ -39,13 +42,16 @@ public:
     std::vector<uint32_t> indices;
     // Local-space box around the positions; see recalculateBounds().
     Bounds bounds;
+    // Optional: the same shape with fewer triangles, which renderers with a level of detail
+    // draw while the mesh is small on the screen (MeshRenderer::setLodScreenHeight).
+    std::shared_ptr<const Mesh> lowDetail;
 
     void recalculateBounds();
 
     // The shared, immutable mesh of a primitive (built once per process).
-    static std::shared_ptr<const Mesh> primitive(PrimitiveType type);
+    static std::shared_ptr<const Mesh> primitive(PrimitiveType type, MeshDetail detail = MeshDetail::High);
     // A new mesh of a primitive, free to change.
-    static std::shared_ptr<Mesh> buildPrimitive(PrimitiveType type);
+    static std::shared_ptr<Mesh> buildPrimitive(PrimitiveType type, MeshDetail detail = MeshDetail::High);
 };
 
 }  // namespace engine

@@ -21,6 +21,11 @@ public:
     const std::shared_ptr<const Mesh>& mesh() const { return meshData; }
     void setMesh(std::shared_ptr<const Mesh> m) { meshData = std::move(m); }
 
+    // Level of detail: the mesh's coarser version (Mesh::lowDetail) is drawn instead while the
+    // mesh stands less than this fraction of the screen's height tall in a camera. 0: never.
+    float lodScreenHeight() const { return lowDetailBelow; }
+    void setLodScreenHeight(float value) { lowDetailBelow = value; }
+
     // The mesh's box through the transform; without a mesh an empty box at the position.
     Bounds bounds() const override;
 
@@ -30,6 +35,7 @@ protected:
 
 private:
     std::shared_ptr<const Mesh> meshData;
+    float lowDetailBelow = 0.f;
     RegistrySlot registrySlot;
 };
 

@@ -73,8 +73,8 @@ struct Part {
 };
 
 // Appends a primitive placed at `pos` with `scale` (in the soldier's own space) to `into`.
-void appendPart(engine::Mesh& into, const Part& p) {
-    std::shared_ptr<const engine::Mesh> part = engine::Mesh::primitive(p.type);
+void appendPart(engine::Mesh& into, const Part& p, engine::MeshDetail detail) {
+    std::shared_ptr<const engine::Mesh> part = engine::Mesh::primitive(p.type, detail);
     uint32_t base = uint32_t(into.positions.size());
     for (size_t i = 0; i < part->positions.size(); ++i) {
         into.positions.push_back(part->positions[i] * p.scale + p.pos);
@@ -85,11 +85,18 @@ void appendPart(engine::Mesh& into, const Part& p) {
     for (uint32_t index : part->indices) into.indices.push_back(base + index);
 }
 
+// The parts as one mesh, with a coarser copy of the same parts (every colour kept) for soldiers
+// that stand small on the screen.
 std::shared_ptr<const engine::Mesh> mergedMesh(const std::string& name, const std::vector<Part>& parts) {
-    auto mesh = std::make_shared<engine::Mesh>();
-    mesh->name = name;
-    for (const Part& p : parts) appendPart(*mesh, p);
-    mesh->recalculateBounds();
+    auto build = [&](engine::MeshDetail detail) {
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->name = detail == engine::MeshDetail::Low ? name + "Low" : name;
+        for (const Part& p : parts) appendPart(*mesh, p, detail);
+        mesh->recalculateBounds();
+        return mesh;
+    };
+    std::shared_ptr<engine::Mesh> mesh = build(engine::MeshDetail::High);
+    mesh->lowDetail = build(engine::MeshDetail::Low);
     return mesh;
 }
 
@@ -158,9 +165,14 @@ SoldierLook soldierLook(const SidePalette& p, const std::string& side, const std
     return look;
 }
 
+// Below this share of the screen's height a soldier draws its coarser meshes.
+constexpr float kLodScreenHeight = 0.1f;
+
 void addPiece(GameObject* go, const std::shared_ptr<const engine::Mesh>& mesh,
               const std::shared_ptr<Material>& m) {
-    go->addComponent<engine::MeshRenderer>(mesh)->setSharedMaterial(m);
+    auto* r = go->addComponent<engine::MeshRenderer>(mesh);
+    r->setSharedMaterial(m);
+    r->setLodScreenHeight(kLodScreenHeight);
 }
 
 // A soldier whose origin is at its feet. Its renderers sit on its own object: a soldier has no

@@ -151,7 +151,12 @@ export async function reachPick(page) {
   const until = Date.now() + 90000;
   for (;;) {
     const p = await probe(page);
-    if (p.cards && p.cards.length > 0) return { probe: p, screen };
+    // A first start asks for the consent before anything else.
+    if (p.consent) {
+      await touchTap(page, await toPage(page, screen, p.consent[0], p.consent[1]));
+    } else if (p.cards && p.cards.length > 0) {
+      return { probe: p, screen };
+    }
     if (p.coin) await touchTap(page, await toPage(page, screen, p.coin[0], p.coin[1]));
     if (Date.now() > until) fail(`the player's pick never came; last probe: ${JSON.stringify(p)}`);
     await new Promise((r) => setTimeout(r, 250));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -223,11 +224,22 @@ void DrawListBuilder::addMeshes(const Camera& camera, CameraPass& pass) {
     const Frustum frustum(pass.projection * pass.view);
     const uint32_t mask = camera.cullingMask();
     blended.clear();
+    const bool isPerspective = pass.projection[3][3] == 0.f;
     for (MeshRenderer* r : MeshRenderer::allMeshRenderers()) {
-        const std::shared_ptr<const Mesh>& mesh = r->mesh();
-        if (!mesh || mesh->indices.empty() || !isOnLayers(mask, r->gameObject()->layer())) continue;
+        const std::shared_ptr<const Mesh>* chosen = &r->mesh();
+        if (!*chosen || (*chosen)->indices.empty() || !isOnLayers(mask, r->gameObject()->layer())) continue;
         const Mat4& model = r->transform()->localToWorldMatrix();
-        if (!isVisible(frustum, *mesh, model)) continue;
+        if (!isVisible(frustum, **chosen, model)) continue;
+        if (r->lodScreenHeight() > 0.f && (*chosen)->lowDetail && !(*chosen)->lowDetail->indices.empty()) {
+            // The fraction of the screen's height the mesh's box stands tall at its depth.
+            const Bounds& box = (*chosen)->bounds;
+            float height = 2.f * box.extents.y * glm::length(Vec3(model[1]));
+            float depth = std::fabs((pass.view * Vec4(math::transformPoint(model, box.center), 1.f)).z);
+            float fraction = isPerspective ? height * pass.projection[1][1] / (2.f * std::max(depth, 1e-4f))
+                                           : height * pass.projection[1][1] * 0.5f;
+            if (fraction < r->lodScreenHeight()) chosen = &(*chosen)->lowDetail;
+        }
+        const std::shared_ptr<const Mesh>& mesh = *chosen;
         Look look = lookOf(r->sharedMaterial().get());
         if (look.shading == Shading::Glow && mesh->name == "Quad") look.params.w = 1.f;
         if (look.blend == BlendMode::Opaque) {

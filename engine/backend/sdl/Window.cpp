@@ -26,9 +26,22 @@ struct Context {
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
     bool isGles = false;
+    int samples = 0;
 };
 
-// Tries desktop core 3.3, then ES 3.0, each with and then without multisampling.
+// A renderer that rasterises on the CPU (Mesa's llvmpipe and softpipe, SwiftShader), where
+// every extra sample costs a frame's worth of fragment work.
+bool isSoftwareRenderer() {
+    const GLubyte* name = glGetString(GL_RENDERER);
+    if (!name) return false;
+    std::string text(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (text.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// Tries desktop core 3.3, then ES 3.0, each with and then without multisampling. A software
+// renderer gets the software sample count instead (the window is made again for it).
 bool createContext(const WindowConfig& config, int width, int height, Context& out, std::string& why) {
     struct Attempt {
         bool isGles;
@@ -39,7 +52,8 @@ bool createContext(const WindowConfig& config, int width, int height, Context& o
         if (config.msaaSamples > 0) attempts.push_back({gles, config.msaaSamples});
         attempts.push_back({gles, 0});
     }
-    for (const Attempt& a : attempts) {
+    for (size_t i = 0; i < attempts.size(); ++i) {
+        const Attempt a = attempts[i];
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                             a.isGles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -70,7 +84,14 @@ bool createContext(const WindowConfig& config, int width, int height, Context& o
             SDL_DestroyWindow(w);
             continue;
         }
-        out = {w, gl, a.isGles};
+        int softSamples = std::max(0, config.softwareMsaaSamples);
+        if (a.samples > softSamples && isSoftwareRenderer()) {
+            SDL_GL_DeleteContext(gl);
+            SDL_DestroyWindow(w);
+            attempts.insert(attempts.begin() + std::ptrdiff_t(i) + 1, {a.isGles, softSamples});
+            continue;
+        }
+        out = {w, gl, a.isGles, a.samples};
         return true;
     }
     return false;
@@ -332,6 +353,10 @@ void Window::setSize(int width, int height) {
 
 bool Window::isVsync() const {
     return st && st->isVsync;
+}
+
+int Window::msaaSamples() const {
+    return st ? st->ctx.samples : 0;
 }
 
 std::string Window::glDescription() const {

@@ -37,6 +37,9 @@ struct WindowConfig {
     bool isVsync = true;
     // Multisampled anti-aliasing; 0 turns it off. Falls back to none where refused.
     int msaaSamples = 4;
+    // At most this many samples on a software renderer, which pays for each sample on the CPU
+    // (4x costs it 40 % of a frame).
+    int softwareMsaaSamples = 0;
 };
 
 class Window : public RuntimeModule {
@@ -65,6 +68,8 @@ public:
     bool isVsync() const;
     // The GL renderer and version strings, for logs and reports.
     std::string glDescription() const;
+    // The samples per pixel the window got (0: no multisampling).
+    int msaaSamples() const;
 
     // Of the last frame drawn.
     const gl::RenderStats& renderStats() const;

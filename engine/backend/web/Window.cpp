@@ -285,6 +285,13 @@ const gl::RenderStats& Window::renderStats() const {
     return st ? st->renderer.stats() : none;
 }
 
+void Window::finish() {
+    if (!st) return;
+    // Reading a pixel waits for the drawing itself; WebGL's finish() need not.
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
 void Window::pollEvents() {
     if (!st) return;
     if (st->isSizeStale) st->updateSize();

@@ -57,6 +57,8 @@ public:
     bool isPageHidden() const;
     // Of the last frame drawn.
     const gl::RenderStats& renderStats() const;
+    // Waits until the browser's GL has drawn everything asked so far (benchmarks).
+    void finish();
 
     void pollEvents() override;
     void render() override;

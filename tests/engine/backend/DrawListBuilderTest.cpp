@@ -78,6 +78,37 @@ TEST_F(DrawListBuilderTest, GroupsOpaqueRenderersByMeshAndCullsOutsideTheViewAnd
     EXPECT_TRUE(pass.transparent.empty());
 }
 
+TEST_F(DrawListBuilderTest, SmallOnTheScreenARendererDrawsItsMeshesCoarserVersion) {
+    auto blue = Material::create(MaterialKind::Lit, Color(0, 0, 1));
+    auto mesh = Mesh::buildPrimitive(PrimitiveType::Capsule);
+    mesh->lowDetail = Mesh::primitive(PrimitiveType::Capsule, MeshDetail::Low);
+    ASSERT_LT(mesh->lowDetail->indices.size() * 3, mesh->indices.size());
+    // A capsule 2 units tall at 10, 40 and 200 units from the camera (60 degrees of view):
+    // about 17 %, 4 % and 1 % of the screen's height.
+    std::vector<MeshRenderer*> near;
+    for (float z : {-10.f, 20.f, 180.f}) {
+        GameObject* go = GameObject::create("Soldier");
+        go->transform()->setPosition({0, 0, z});
+        near.push_back(go->addComponent<MeshRenderer>(mesh, blue));
+        near.back()->setLodScreenHeight(0.1f);
+    }
+    // Without a level of detail it keeps its mesh at any size.
+    GameObject* plain = GameObject::create("Plain");
+    plain->transform()->setPosition({0, 0, 180});
+    plain->addComponent<MeshRenderer>(std::shared_ptr<const Mesh>(mesh), blue);
+
+    const CameraPass& pass = build().cameras.at(0);
+    ASSERT_EQ(pass.opaque.size(), 2u);
+    EXPECT_EQ(pass.opaque[0].mesh, std::shared_ptr<const Mesh>(mesh));
+    EXPECT_EQ(pass.opaque[0].count, 2u);
+    EXPECT_EQ(pass.opaque[1].mesh, mesh->lowDetail);
+    EXPECT_EQ(pass.opaque[1].count, 2u);
+    // Scaled up, the far one stands tall enough again.
+    near[2]->transform()->setLocalScale(Vec3(20.f));
+    const CameraPass& again = build().cameras.at(0);
+    EXPECT_EQ(again.opaque[0].count, 3u);
+}
+
 TEST_F(DrawListBuilderTest, BlendsTranslucentAndGlowingRenderersBackToFront) {
     auto glass = Material::create(MaterialKind::Lit, Color(1, 1, 1, 0.5f));
     auto glow = Material::create(MaterialKind::Glow, Color(1, 0.8f, 0.2f));

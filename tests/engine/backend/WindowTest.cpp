@@ -69,6 +69,18 @@ TEST_F(WindowFixture, DrawsTheSceneIntoAScreenshotTheRightWayUp) {
     EXPECT_LE(window->renderStats().drawCalls, 40);
 }
 
+TEST_F(WindowFixture, ASoftwareRendererGetsNoMoreSamplesThanItCanAfford) {
+    std::string renderer = window->glDescription();
+    bool isSoftware = renderer.find("llvmpipe") != std::string::npos ||
+                      renderer.find("softpipe") != std::string::npos ||
+                      renderer.find("SwiftShader") != std::string::npos;
+    if (isSoftware) {
+        EXPECT_LE(window->msaaSamples(), sdl::WindowConfig{}.softwareMsaaSamples) << renderer;
+    } else {
+        EXPECT_LE(window->msaaSamples(), sdl::WindowConfig{}.msaaSamples) << renderer;
+    }
+}
+
 TEST_F(WindowFixture, DrawsUiShapesFillsAndLabelGlyphs) {
     auto* canvas = GameObject::create("Canvas")->addComponent<Canvas>();
     auto element = [&](const char* name, Vec2 position, Vec2 size) {
