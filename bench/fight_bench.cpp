@@ -8,7 +8,7 @@
 // Arg 1: the game's armies (2 x 200 soldiers). Args 10 and 20: bench-only armies of 500- and
 // 1,000-slot formations with the game's soldier scale and gaps in lines of 25 (2 x 2,000 and
 // 2 x 4,000 soldiers, all shown). Counters: microseconds per game frame and per bare step, their
-// ratio, the slowest frame, nanoseconds per soldier and frame, its growth from Arg 1, and heap allocations
+// ratio, the slowest frame and the slowest bare step, nanoseconds per soldier and frame, its growth from Arg 1, and heap allocations
 // per frame (counting allocator): in all; over the steady fight frames (from the fifth frame on,
 // while both sides still stand), with the share of them that allocate nothing; and in all from the
 // frame that decides the fight on, where the level's end is reported once.
@@ -32,6 +32,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BulletSettings.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -226,31 +227,6 @@ btVector3 bt(const Vec3& v) {
     return {v.x, v.y, v.z};
 }
 
-// What PhysicsWorld sets up besides Bullet's defaults: static and kinematic pairs never listed,
-// and only dynamic bodies handed to the solver (the bodies contacts name are set up on demand).
-struct BarePairFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
-            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
-            return false;
-        return !(static_cast<const btCollisionObject*>(a->m_clientObject)->isStaticOrKinematicObject() &&
-                 static_cast<const btCollisionObject*>(b->m_clientObject)->isStaticOrKinematicObject());
-    }
-};
-struct BareSolver : btSequentialImpulseConstraintSolver {
-    btAlignedObjectArray<btCollisionObject*> moving;
-    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
-                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
-                        const btContactSolverInfo& info, btIDebugDraw* drawer, btDispatcher* dispatcher) override {
-        moving.resize(0);
-        for (int i = 0; i < numBodies; ++i)
-            if (!bodies[i]->isStaticOrKinematicObject()) moving.push_back(bodies[i]);
-        return btSequentialImpulseConstraintSolver::solveGroup(moving.size() ? &moving[0] : nullptr, moving.size(),
-                                                               manifolds, numManifolds, constraints,
-                                                               numConstraints, info, drawer, dispatcher);
-    }
-};
-
 // The recorded bodies in a plain Bullet world with the settings PhysicsWorld uses. Like the
 // engine, it shares one shape per soldier size, keeps the bodies side by side in memory, puts a
 // body at its pose before it enters the broadphase, and lets kinematic bodies that did not move
@@ -372,8 +348,8 @@ private:
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    BarePairFilter pairFilter;
-    BareSolver solver;
+    engine::detail::StaticPairFilter pairFilter;
+    engine::detail::DynamicBodySolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<std::unique_ptr<btCapsuleShape>> shapes;
     std::vector<bool> moved;
@@ -413,6 +389,7 @@ void BM_FightFrame(benchmark::State& state) {
     bool isRepeatable = true;
     // The slowest frame of a fight, from the fight least disturbed by the machine's other load.
     double maxFrame = std::numeric_limits<double>::max();
+    double bareMaxStep = std::numeric_limits<double>::max();
     for (auto _ : state) {
         double g = 0;
         double slowest = 0;
@@ -443,8 +420,14 @@ void BM_FightFrame(benchmark::State& state) {
         maxFrame = std::min(maxFrame, slowest);
         bare.reset();
         auto b0 = Clock::now();
-        for (int s = 0; s < recording.steps; ++s) bare.step(s);
+        double bareSlowest = 0;
+        for (int s = 0; s < recording.steps; ++s) {
+            auto s0 = Clock::now();
+            bare.step(s);
+            bareSlowest = std::max(bareSlowest, std::chrono::duration<double>(Clock::now() - s0).count());
+        }
         double b = std::chrono::duration<double>(Clock::now() - b0).count();
+        bareMaxStep = std::min(bareMaxStep, bareSlowest);
         gameSeconds += g;
         bareSeconds += b;
         state.SetIterationTime(g + b);
@@ -459,6 +442,7 @@ void BM_FightFrame(benchmark::State& state) {
     state.counters["repeatable"] = isRepeatable ? 1 : 0;
     state.counters["game_frame_us"] = gameFrame * 1e6;
     state.counters["max_frame_ms"] = maxFrame * 1e3;
+    state.counters["bare_max_step_ms"] = bareMaxStep * 1e3;
     state.counters["bare_step_us"] = bareSeconds / iterations / recording.steps * 1e6;
     state.counters["ratio"] = (gameSeconds / frames) / (bareSeconds / recording.steps);
     state.counters["game_per_soldier_ns"] = perSoldier;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/BulletSettings.h"
 #include "engine/physics/CollisionDispatch.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsBody.h"
@@ -34,39 +35,6 @@ struct Dispatcher : btCollisionDispatcher {
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
         return btCollisionDispatcher::needsCollision(a, b);
-    }
-};
-
-// The same rule for the broadphase: such pairs are never even listed, so a standing crowd keeps
-// no pairs between its members. A body that turns dynamic re-enters the world, which lists its
-// pairs afresh.
-struct PairFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
-            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
-            return false;
-        auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
-        auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
-        return !(oa->isStaticOrKinematicObject() && ob->isStaticOrKinematicObject());
-    }
-};
-
-// Solves the dynamic bodies only. With islands unsplit Bullet hands the solver every object of
-// the world, and it would set up a solver body for each kinematic one every step; the bodies
-// that contacts name are set up on demand anyway (Bullet resets their companion ids after each
-// solve), so the result is the same.
-struct Solver : btSequentialImpulseConstraintSolver {
-    btAlignedObjectArray<btCollisionObject*> moving;
-
-    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
-                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
-                        const btContactSolverInfo& info, btIDebugDraw* drawer, btDispatcher* dispatcher) override {
-        moving.resize(0);
-        for (int i = 0; i < numBodies; ++i)
-            if (!bodies[i]->isStaticOrKinematicObject()) moving.push_back(bodies[i]);
-        return btSequentialImpulseConstraintSolver::solveGroup(moving.size() ? &moving[0] : nullptr, moving.size(),
-                                                               manifolds, numManifolds, constraints,
-                                                               numConstraints, info, drawer, dispatcher);
     }
 };
 
@@ -216,8 +184,8 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    PairFilter pairFilter;
-    Solver solver;
+    detail::StaticPairFilter pairFilter;
+    detail::DynamicBodySolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     detail::ShapeCache shapes;
     PhysicsBody::ObjectPool objects;

@@ -17,7 +17,7 @@ import { serve } from "./serve.mjs";
 
 const args = parseArgs(["measure", ...process.argv.slice(2)]);
 const native = args.native || "build/release/app/tallyfront";
-const LEVELS = Number(process.env.LEVELS || 10);
+const LEVELS = Number(process.env.LEVELS || 30);
 const SEED = 3;
 
 function median(values) {

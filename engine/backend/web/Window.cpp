@@ -11,8 +11,10 @@
 #include "engine/backend/gl/DrawListBuilder.h"
 #include "engine/backend/gl/FontAtlas.h"
 #include "engine/backend/gl/PointerRouter.h"
+#include "engine/backend/web/VibrationDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 
@@ -55,11 +57,13 @@ struct Window::State {
     double cssWidth = 1.0, cssHeight = 1.0;
     bool isDrawing = true;
     bool isHidden = false;
+    bool isHapticInstalled = false;
     // Asking the page for the canvas's size makes it lay itself out: done after a resize and
     // after each drawn frame, not for every frame of a batch.
     bool isSizeStale = true;
 
     ~State() {
+        if (isHapticInstalled) Haptics::setDevice(nullptr);
         unregisterCallbacks();
         if (context) {
             emscripten_webgl_make_context_current(context);
@@ -230,6 +234,10 @@ Window* Window::open(const WindowConfig& config, std::string* error) {
         Log::error("Text is not drawn: " + why);
     }
 
+    if (auto vibration = VibrationDevice::open()) {
+        Haptics::setDevice(std::move(vibration));
+        s->isHapticInstalled = true;
+    }
     s->registerCallbacks();
     s->updateSize();
 

@@ -3,7 +3,8 @@
 // in a queue and reach Input through the same pointer routing as the desktop's in frame step 1,
 // where Screen also gets the canvas's drawable size (its CSS size times devicePixelRatio, or a
 // fixed size that the page scales to fit) and dpi. Frame step 9 draws the scene and the overlay
-// UI; the browser shows the canvas when the animation frame returns.
+// UI; the browser shows the canvas when the animation frame returns. Where the browser can
+// vibrate, Haptics gets the phone's vibrator.
 //
 //   engine::Runtime::boot(config);
 //   std::string why;
