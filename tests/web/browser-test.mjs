@@ -9,6 +9,8 @@
 //   screenshot  a screenshot during a duel is not blank and shows the felt where the table is
 //   reload      a reload resumes at the next level (the progress came back from IndexedDB)
 //   touch       a touch tap on a card picks it
+//   sound       the page opens its sound voices and plays the level's ambience; the browser
+//               holds the audio suspended until the first touch, which lets it run
 //
 // Exit codes: 0 passed, 1 failed, 77 skipped (no chromium, no puppeteer-core, no page), with the
 // reason on stderr.
@@ -279,6 +281,32 @@ const checks = {
     if (second.error || second.levels.length !== 1) fail(`the second visit: ${JSON.stringify(second)}`);
     if (second.levels[0].number !== 2) fail(`after a reload the game played "${second.levels[0].line}", not level 2`);
     console.log(`first visit: ${first.levels[0].line}\nafter the reload: ${second.levels[0].line}`);
+    if (problems.length) fail(problems.join("\n"));
+  },
+
+  async sound(ctx) {
+    const { page, problems } = await openPage(ctx.browser, 540, 960, true);
+    await page.goto(`${ctx.url}?clear-saves=1&screen=540x960`);
+    // The OpenAL contexts of the page: their audio context's state, voices and playing voices.
+    const audio = () => page.evaluate(() => {
+      const contexts = typeof AL !== "undefined" && AL.contexts ? Object.values(AL.contexts) : [];
+      return contexts.map((c) => ({ state: c.audioCtx.state, voices: Object.keys(c.sources).length,
+        playing: Object.values(c.sources).filter((s) => s.state === 0x1012 /* AL_PLAYING */).length }));
+    });
+    const waitAudio = async (what, test, timeoutMs) => {
+      const until = Date.now() + timeoutMs;
+      for (;;) {
+        const a = await audio();
+        if (a.length === 1 && test(a[0])) return a[0];
+        if (Date.now() > until) fail(`timed out waiting for ${what}; the page's audio: ${JSON.stringify(a)}`);
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    };
+    const before = await waitAudio("the ambience", (a) => a.playing >= 1, 60000);
+    if (before.voices !== 18) fail(`the page has ${before.voices} voices, not 18`);
+    await touchTap(page, { x: 270, y: 480 });
+    const after = await waitAudio("the audio to run after the first touch", (a) => a.state === "running", 5000);
+    console.log(`audio ${before.state} before the first touch, ${after.state} after; ${after.voices} voices, ${after.playing} playing`);
     if (problems.length) fail(problems.join("\n"));
   },
 
