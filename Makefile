@@ -3,8 +3,11 @@
 PRESET ?= release
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+# The short run of every fuzz target that `make test` includes.
+FUZZ_SMOKE_SECONDS ?= 4
 
-.PHONY: all deps configure build test play bench web serve-web clean
+.PHONY: all deps configure build test play bench fuzz web serve-web clean
 
 all: build
 
@@ -20,9 +23,14 @@ build: configure
 # The browser checks among the tests drive the page that `make web` builds.
 test: build web
 	@ctest --test-dir $(BUILD_DIR) -j $(JOBS) --output-on-failure --timeout 600
+	@FUZZ_JOBS=$(JOBS) ./scripts/run-fuzz $(FUZZ_SMOKE_SECONDS)
 
 play: build
 	@./scripts/play $(BUILD_DIR)/app/tallyfront
+
+# Every fuzz target for FUZZ_SECONDS each (default 60).
+fuzz: deps
+	@FUZZ_JOBS=$(JOBS) ./scripts/run-fuzz $(FUZZ_SECONDS)
 
 bench: build
 	@./scripts/run-benchmarks $(BUILD_DIR)

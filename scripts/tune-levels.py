@@ -24,9 +24,9 @@ import subprocess
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("make_levels", os.path.join(HERE, "make-levels.py"))
-make_levels = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(make_levels)
+found = importlib.util.spec_from_file_location("make_levels", os.path.join(HERE, "make-levels.py"))
+make_levels = importlib.util.module_from_spec(found)
+found.loader.exec_module(make_levels)
 
 TOKEN = re.compile(r"^(\??)([+\-xX/sm])(\{?)(\d+)(\}?)(%?)(\^\d+)?$")
 

@@ -187,17 +187,10 @@ bool makeSchema(sqlite3* db) {
            SQLITE_OK;
 }
 
-// WAL with NORMAL sync: a killed process never leaves a half-written save, and a save costs
-// no fsync of its own (the log is synced at checkpoints).
-void useWal(sqlite3* db) {
-    exec(db, "PRAGMA journal_mode = WAL");
-    exec(db, "PRAGMA synchronous = NORMAL");
-}
-
 // A writable connection to `path`, creating the file only when `create`; null with the
-// reason when the file cannot be written.
-sqlite3* openWritable(const fs::path& path, bool create, std::string& why) {
-    int rc;
+// reason when the file cannot be written. `rc` tells a damaged file from one merely out of
+// reach.
+sqlite3* openWritable(const fs::path& path, bool create, std::string& why, int& rc) {
     sqlite3* db = openConnection(path.string(), SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), rc);
     if (!db) {
         why = sqlite3_errstr(rc);
@@ -205,19 +198,30 @@ sqlite3* openWritable(const fs::path& path, bool create, std::string& why) {
     }
     // SQLite quietly falls back to reading a file it may not write.
     if (sqlite3_db_readonly(db, "main") == 1) {
+        rc = SQLITE_READONLY;
         why = "the file is read-only";
         sqlite3_close(db);
         return nullptr;
     }
-    useWal(db);
-    // The first write shows whether the folder takes the log and the disk has room.
-    if (!makeSchema(db) || exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+    // WAL with NORMAL sync: a killed process never leaves a half-written save, and a save costs
+    // no fsync of its own (the log is synced at checkpoints). These first writes also show
+    // whether the folder takes the log, the disk has room and the pages writing touches are sound.
+    // A file system without shared memory keeps the rollback journal; that is no fault.
+    rc = exec(db, "PRAGMA journal_mode = WAL");
+    if (!isDamage(rc)) rc = exec(db, "PRAGMA synchronous = NORMAL");
+    if (!isDamage(rc)) rc = makeSchema(db) ? exec(db, "BEGIN IMMEDIATE") : sqlite3_extended_errcode(db);
+    if (rc != SQLITE_OK) {
         why = sqlite3_errmsg(db);
         sqlite3_close(db);
         return nullptr;
     }
     exec(db, "ROLLBACK");
     return db;
+}
+
+sqlite3* openWritable(const fs::path& path, bool create, std::string& why) {
+    int rc;
+    return openWritable(path, create, why, rc);
 }
 
 // Reads `path` through the first connection that can: read-write, read-only, and read-only
@@ -356,7 +360,14 @@ void StoredSettings::open(const fs::path& dataDir) {
         case ReadResult::Ok:
             break;
     }
-    s.db = openWritable(s.path, false, why);
+    int rc;
+    s.db = openWritable(s.path, false, why, rc);
+    if (!s.db && isDamage(rc)) {
+        // Readable, but writing meets bad pages.
+        replaceDamaged(s, why);
+        save();
+        return;
+    }
     if (!s.db) {
         s.mayReopen = true;
         Log::error("settings: " + s.path.string() + " cannot be written (" + why +

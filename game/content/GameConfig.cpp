@@ -7,15 +7,19 @@
 namespace game {
 
 GameConfig GameConfig::load(const std::filesystem::path& assetsDir, ContentErrors& errors) {
-    GameConfig cfg;
     const std::string file = "assets/game.json";
     std::optional<std::string> text = ContentFiles::read(assetsDir / "game.json");
     if (!text) {
         errors.add(file, "", "is missing");
-        return cfg;
+        return {};
     }
+    return parse(*text, file, errors);
+}
+
+GameConfig GameConfig::parse(const std::string& jsonText, const std::string& file, ContentErrors& errors) {
+    GameConfig cfg;
     ContentReader reader(file, errors);
-    if (!reader.parse(*text)) return cfg;
+    if (!reader.parse(jsonText)) return cfg;
     ContentReader::Object root = reader.rootObject();
     root.allowOnly({"CLEAR_SAVES", "abTest", "privacyPolicyUrl", "attribution"});
     constexpr size_t kName = ContentReader::kMaxNameLength;

@@ -27,6 +27,8 @@ struct GameConfig {
 
     // Reads <assetsDir>/game.json; a missing file keeps the defaults.
     static GameConfig load(const std::filesystem::path& assetsDir, ContentErrors& errors);
+    // Parses and checks the text of game.json; `file` names it in the messages.
+    static GameConfig parse(const std::string& jsonText, const std::string& file, ContentErrors& errors);
 };
 
 }  // namespace game

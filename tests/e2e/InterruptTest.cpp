@@ -147,6 +147,24 @@ TEST(InterruptTest, ALevelAtTheContentLimitsIsPlayedOutAndStopsOnRequest) {
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
 }
 
+// A save the program cannot open (here a folder where the file belongs, which holds even for
+// root): the autoplay plays on, says once that progress will not be saved, leaves the save
+// alone and ends with exit 1.
+TEST(InterruptTest, AnAutoplayWhoseProgressCannotBeSavedFailsAndSaysWhy) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir.path() / "settings.sqlite3" / "inside");
+    auto r = e2e::runProgram({"--headless", "--autoplay", "1", "--data-dir", dir.path().string()});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.out.find("played 1 levels"), std::string::npos) << r.out;
+    int said = 0;
+    for (size_t at = r.err.find("progress will not be saved"); at != std::string::npos;
+         at = r.err.find("progress will not be saved", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1) << r.err;
+    EXPECT_NE(r.err.find("the progress of this run was not saved"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_directory(dir.path() / "settings.sqlite3" / "inside"));
+}
+
 TEST(InterruptTest, ATornAnalyticsLineAndTheLastLogSurviveTheNextStart) {
     testsupport::TempDir dir;
     const fs::path data = dir.path() / "data";

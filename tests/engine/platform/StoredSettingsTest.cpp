@@ -211,6 +211,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Found by fuzzing: a file that reads and passes the quick check, but whose pages fail once
+// written to, is damaged too: set aside, and the game saves again.
+TEST(StoredSettingsTest, FileDamagedWhereWritingTouchesIsSetAside) {
+    testsupport::TempDir dir;
+    fs::copy_file(fs::path(TALLYFRONT_SOURCE_DIR) / "fuzz/corpus/settings/damaged-where-written.sqlite3",
+                  dir.path() / StoredSettings::kFileName);
+    engine::LogCapture log;
+    StoredSettings::open(dir.path());
+    EXPECT_TRUE(log.contains("is damaged")) << (log.lines().empty() ? "" : log.lines().front().text);
+    EXPECT_TRUE(fs::exists(dir.path() / "settings.sqlite3.corrupt"));
+    StoredSettings::setInt("Level", 4);
+    EXPECT_TRUE(StoredSettings::save());
+    EXPECT_TRUE(StoredSettings::isKeepingProgress());
+    StoredSettings::close();
+    EXPECT_EQ(readDisk(dir.path() / StoredSettings::kFileName).level, 4);
+}
+
 // A file that opens and reads but fails the quick check: set aside, and play goes on with
 // the values that could be read, which reach a fresh file.
 TEST(StoredSettingsTest, DamagedButReadableFileKeepsWhatCouldBeRead) {
