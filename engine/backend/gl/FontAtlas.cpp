@@ -1,5 +1,7 @@
 #include "engine/backend/gl/FontAtlas.h"
 
+#include "engine/core/Log.h"
+
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
@@ -49,6 +51,16 @@ std::filesystem::path FontAtlas::findSystemFont() {
         }
     }
     return {};
+}
+
+void FontAtlas::loadForWindow(const std::filesystem::path& configured, const std::string& missingMessage) {
+    const std::filesystem::path path = configured.empty() ? findSystemFont() : configured;
+    std::string why;
+    if (path.empty()) {
+        Log::error(missingMessage);
+    } else if (!load(path, &why)) {
+        Log::error("Text is not drawn: " + why);
+    }
 }
 
 bool FontAtlas::load(const std::filesystem::path& path, std::string* error) {

@@ -42,6 +42,10 @@ public:
     bool load(const std::filesystem::path& path, std::string* error = nullptr);
     bool isLoaded() const { return font != nullptr; }
 
+    // A window's font: `configured`, else the system's DejaVu Sans. A missing or bad font only
+    // costs the text, so it is logged (`missingMessage` when none is found) and play goes on.
+    void loadForWindow(const std::filesystem::path& configured, const std::string& missingMessage);
+
     // The glyph of a code point, baked now if it is new; the font's missing-glyph box for
     // code points it lacks. Null only when no font is loaded.
     const Glyph* glyph(char32_t codePoint);

@@ -285,12 +285,8 @@ Window* Window::open(const WindowConfig& config, std::string* error) {
     if (!s->renderer.init(s->ctx.isGles ? gl::ShaderDialect::GlslEs300 : gl::ShaderDialect::Glsl330, &why))
         return fail("the renderer cannot start: " + why);
 
-    std::filesystem::path fontPath = config.fontPath.empty() ? gl::FontAtlas::findSystemFont() : config.fontPath;
-    if (fontPath.empty()) {
-        Log::error("No DejaVu Sans font found (install fonts-dejavu-core); text is not drawn");
-    } else if (!s->font.load(fontPath, &why)) {
-        Log::error("Text is not drawn: " + why);
-    }
+    s->font.loadForWindow(config.fontPath,
+                          "No DejaVu Sans font found (install fonts-dejavu-core); text is not drawn");
 
     if (auto haptic = SdlHapticDevice::openFirst()) {
         Haptics::setDevice(std::move(haptic));

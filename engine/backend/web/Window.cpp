@@ -227,12 +227,7 @@ Window* Window::open(const WindowConfig& config, std::string* error) {
     std::string why;
     if (!s->renderer.init(gl::ShaderDialect::GlslEs300, &why)) return fail("the renderer cannot start: " + why);
 
-    std::filesystem::path fontPath = config.fontPath.empty() ? gl::FontAtlas::findSystemFont() : config.fontPath;
-    if (fontPath.empty()) {
-        Log::error("No DejaVu Sans font packaged with the page; text is not drawn");
-    } else if (!s->font.load(fontPath, &why)) {
-        Log::error("Text is not drawn: " + why);
-    }
+    s->font.loadForWindow(config.fontPath, "No DejaVu Sans font packaged with the page; text is not drawn");
 
     if (auto vibration = VibrationDevice::open()) {
         Haptics::setDevice(std::move(vibration));
